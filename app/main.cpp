@@ -1,0 +1,77 @@
+// pursuit: the game in a window, or the same game headless.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/store_dump.h"
+#include "app/trace.h"
+#include "content/game_host.h"
+#include "game/core/data.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace {
+
+using pursuit::app::Options;
+
+std::filesystem::path DefaultDataDir() {
+  if (char* path = SDL_GetPrefPath("", "pursuit")) {
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+  }
+  return std::filesystem::current_path() / "pursuit-data";
+}
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+int RunHeadless(const Options& o, double seconds) {
+  pursuit::GameHost host({o.dataDir, o.level, o.seed});
+  pursuit::app::Trace trace;
+  if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
+
+  auto began = std::chrono::steady_clock::now();
+  host.Start();
+  const float dt = static_cast<float>(1.0 / o.fps);
+  const auto frames = static_cast<long long>(seconds * o.fps + 0.5);
+  for (long long i = 0; i < frames; ++i) {
+    host.Frame(dt);
+    trace.AfterFrame(host);
+  }
+  host.Quit();
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  std::fprintf(stderr, "headless: %lld frames, %.1f s of game time in %.0f ms; now in %s, level %s\n", frames,
+               engine::Time::unscaledTime, ms, host.PlayScene().empty() ? "the main scene" : host.PlayScene().c_str(),
+               std::to_string(pursuit::SLS::Data().Level.Value()).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  pursuit::app::ParseResult parsed = pursuit::app::ParseOptions(args);
+  if (!parsed.options) {
+    (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
+    return parsed.exitCode;
+  }
+  Options o = *parsed.options;
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (!o.logFile.empty() && !engine::log::SetFile(o.logFile)) return 1;
+
+  if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
+
+  double seconds = o.seconds.value_or(60);
+  if (!o.headless) {
+    std::fprintf(stderr, "%s: running the game headless for %g s instead.\n",
+                 HasDisplay() ? "The window is not built yet" : "No display found", seconds);
+  }
+  return RunHeadless(o, seconds);
+}

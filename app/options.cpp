@@ -1,0 +1,38 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "content/scenes.h"
+
+namespace pursuit::app {
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  CLI::App cli{"Pursuit: a police chase in a small town.", "pursuit"};
+  cli.add_flag("--headless", o.headless, "Run the same game without a window");
+  double seconds = 0;
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                         ->check(CLI::NonNegativeNumber);
+  cli.add_option("--fps", o.fps, "Frames per second of game time (headless frame time is 1/fps)")
+      ->check(CLI::Range(1.0, 1000.0));
+  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  cli.add_option("--data-dir", o.dataDir, "Where the saved progress lives");
+  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
+  cli.add_option("--level", o.level, "Start straight in this level (development)")
+      ->check(CLI::Range(1, content::LevelsCount));
+  cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return {std::nullopt, 0, cli.help()};
+  } catch (const CLI::ParseError& e) {
+    return {std::nullopt, 2, std::string(e.what()) + "\n" + cli.help()};
+  }
+  if (secondsOpt->count() > 0) o.seconds = seconds;
+  return {o, 0, ""};
+}
+
+}  // namespace pursuit::app

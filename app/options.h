@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pursuit::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;
+  double fps = 40;
+  uint64_t seed = 1;
+  std::filesystem::path dataDir;  // empty: the platform's per-user directory
+  std::filesystem::path logFile;
+  std::filesystem::path traceFile;
+  int level = 0;
+  bool dumpStore = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // none: exit with exitCode
+  int exitCode = 0;
+  std::string message;  // usage or error text for the exit
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);  // without the program name
+
+}  // namespace pursuit::app

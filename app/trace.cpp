@@ -1,0 +1,34 @@
+#include "app/trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/game_host.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "game/core/data.h"
+
+namespace pursuit::app {
+
+bool Trace::Open(const std::filesystem::path& file) {
+  out_.open(file, std::ios::trunc);
+  if (!out_) engine::log::Error("cannot write the trace file " + file.string());
+  return static_cast<bool>(out_);
+}
+
+void Trace::AfterFrame(GameHost& host) {
+  if (!out_) return;
+  // Unscaled: the trace keeps its pace while the chase is frozen.
+  double t = engine::Time::unscaledTime;
+  while (t + 1e-6 >= static_cast<double>(nextSecond_)) {
+    nlohmann::ordered_json line;
+    line["t"] = nextSecond_;
+    line["scene"] = host.PlayScene();
+    line["level"] = SLS::Data().Level.Value();
+    line["timeScale"] = engine::Time::timeScale;
+    out_ << line.dump() << '\n';
+    out_.flush();
+    ++nextSecond_;
+  }
+}
+
+}  // namespace pursuit::app

@@ -1,0 +1,67 @@
+#include "content/game_host.h"
+
+#include "content/scenes.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/core/data.h"
+#include "game/core/level_loader.h"
+
+namespace pursuit {
+
+GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
+  if (!options_.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) engine::log::Error("cannot create the data directory " + options_.dataDir.string() + ": " + ec.message());
+    store_ = engine::KeyValueStore::Open(options_.dataDir / "store.db");
+  }
+  if (!store_) store_ = engine::KeyValueStore::OpenInMemory();
+  engine::KeyValueStore::SetCurrent(store_.get());
+  SLS::Reset();
+  engine::Random::Seed(options_.seed);
+
+  engine_ = std::make_unique<engine::Engine>();
+  scenes_ = std::make_unique<engine::SceneManager>(*engine_);
+  pointer_ = std::make_unique<engine::Pointer>(*engine_);
+  ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);
+}
+
+GameHost::~GameHost() {
+  Quit();
+  ui_.reset();
+  pointer_.reset();
+  scenes_.reset();
+  engine_.reset();
+  SLS::Reset();
+  if (engine::KeyValueStore::Current() == store_.get()) engine::KeyValueStore::SetCurrent(nullptr);
+}
+
+void GameHost::Start() {
+  content::RegisterScenes(*scenes_);
+  onLoaded_ = scenes_->sceneLoaded.Add([this](engine::Scene& scene, engine::LoadSceneMode) {
+    // A load is a quiet moment: fold the write-ahead log into the file.
+    store_->Checkpoint();
+    if (scene.buildIndex() == content::MainSceneIndex && options_.startLevel > 0)
+      if (auto* loader = engine_->FindObjectOfType<LevelLoader>()) loader->startLevel = options_.startLevel;
+  });
+  scenes_->LoadScene(content::MainSceneIndex, engine::LoadSceneMode::Single);
+}
+
+void GameHost::Frame(float unscaledDelta) { engine_->Frame(unscaledDelta); }
+
+void GameHost::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  engine_->Quit();
+  store_->Checkpoint();
+}
+
+std::string GameHost::PlayScene() const {
+  // While a level replaces the hub both are loaded for a frame; the newer one counts.
+  const auto& all = engine_->scenes();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->isLoaded() && (*it)->buildIndex() != content::MainSceneIndex) return (*it)->name();
+  return "";
+}
+
+}  // namespace pursuit

@@ -1,0 +1,75 @@
+#include "content/main_scene.h"
+
+#include "content/scene_kit.h"
+#include "content/scenes.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/fade.h"
+#include "game/core/level_loader.h"
+#include "game/core/main_script.h"
+#include "game/core/news_line.h"
+
+namespace pursuit::content {
+namespace {
+
+using glm::vec2;
+
+engine::SceneObject& BuildNewsLine(engine::SceneObject& canvas) {
+  // A strip along the top; the label is anchored at its left edge, so a pass starts at
+  // x = 1080 (the right edge) and ends when the label's right edge passes x = -5.
+  engine::RectTransform& strip = Widget(canvas, "NewsLine", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
+  AddImage(strip.object(), "news_strip", {0, 0, 0, 0.55f}).raycastTarget = false;
+  engine::RectTransform& label = Widget(strip.object(), "Text", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {100, 0});
+  AddText(label.object(), "[NEWS] ", 40, engine::Color::White()).raycastTarget = false;
+  strip.object().AddComponent<NewsLine>();
+  return strip.object();
+}
+
+engine::SceneObject& BuildRestartButton(engine::SceneObject& canvas, LevelLoader& loader) {
+  engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96}, {120, 120});
+  AddImage(r.object(), "restart", {1, 1, 1, 0.9f});
+  engine::Ref<LevelLoader> target(loader);
+  r.object().AddComponent<engine::Button>().onClick.AddPersistent([target] {
+    if (target) target->LoadLevel(LevelLoader::ManualRestart);
+  });
+  r.object().SetActive(false);
+  return r.object();
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+  engine::SceneObject& shell = scene.CreateObject("MainScript");
+  MainScript& main = shell.AddComponent<MainScript>();
+  engine::SceneObject& loaderObject = scene.CreateObject("LevelLoader");
+  LevelLoader& loader = loaderObject.AddComponent<LevelLoader>();
+  loader.levelsCount = LevelsCount;
+
+  engine::SceneObject& canvas = CanvasObject(scene, "Canvas", 0);
+  engine::SceneObject& news = BuildNewsLine(canvas);
+  engine::SceneObject& restart = BuildRestartButton(canvas, loader);
+
+  engine::RectTransform& sniper = Widget(canvas, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
+  AddText(sniper.object(), "", 56, engine::Color::White()).raycastTarget = false;
+  sniper.object().SetActive(false);
+
+  // The cover is drawn last, over everything, and lets presses through while it fades.
+  engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", 100);
+  engine::RectTransform& cover = Widget(coverCanvas, "FadeOnLoad", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  AddImage(cover.object(), "white", engine::Color::Black()).raycastTarget = false;
+  engine::RectTransform& message = Widget(cover.object(), "Message", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 120});
+  AddText(message.object(), "", 64, engine::Color::White()).raycastTarget = false;
+  Fade& fade = cover.object().AddComponent<Fade>();
+  cover.object().SetActive(false);
+
+  main.RestartBtn = restart;
+  main.SniperText = sniper.object();
+  main.offUIonWIN = {news, restart};
+  main.NewsLine = news.GetComponent<NewsLine>();
+  main.FadeOnLoad = fade;
+  main.LevelLoader = loader;
+}
+
+}  // namespace pursuit::content

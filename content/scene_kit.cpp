@@ -1,0 +1,69 @@
+#include "content/scene_kit.h"
+
+#include "engine/core/layers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/view/camera.h"
+#include "engine/view/mesh_renderer.h"
+
+namespace pursuit::content {
+
+engine::SceneObject& Ground(engine::Scene& scene, float size, engine::Color color) {
+  engine::SceneObject& g = scene.CreateObject("Ground");
+  g.SetLayer(engine::Layers::NameToLayer("Ground"));
+  g.transform().SetLocalScale({size, 1, size});
+  auto& mesh = g.AddComponent<engine::MeshRenderer>();
+  mesh.mesh = "plane";
+  mesh.color = color;
+  mesh.castShadows = false;
+  return g;
+}
+
+engine::SceneObject& ChaseCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 target) {
+  engine::SceneObject& c = scene.CreateObject("Camera");
+  c.tag = "MainCamera";
+  c.transform().SetPosition(position);
+  c.transform().LookAt(target);
+  c.AddComponent<engine::Camera>();
+  return c;
+}
+
+engine::SceneObject& CanvasObject(engine::Scene& scene, const std::string& name, int sortingOrder) {
+  engine::SceneObject& o = scene.CreateObject(name);
+  o.SetLayer(engine::Layers::UI);
+  o.AddComponent<engine::RectTransform>();
+  o.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  return o;
+}
+
+engine::RectTransform& Widget(engine::SceneObject& parent, const std::string& name, glm::vec2 anchorMin,
+                              glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  engine::SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+  o.SetLayer(engine::Layers::UI);
+  auto& r = o.AddComponent<engine::RectTransform>();
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+engine::Image& AddImage(engine::SceneObject& o, const std::string& sprite, engine::Color color) {
+  auto& i = o.AddComponent<engine::Image>();
+  i.sprite = sprite;
+  i.color = color;
+  return i;
+}
+
+engine::Text& AddText(engine::SceneObject& o, const std::string& text, float fontSize, engine::Color color) {
+  auto& t = o.AddComponent<engine::Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  return t;
+}
+
+}  // namespace pursuit::content

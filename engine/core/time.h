@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// The engine's clock. One set of values per process, like the time scale the game writes
+// from several places: the last writer wins.
+struct Time {
+  static inline float deltaTime = 0;          // scaled; the fixed step inside FixedUpdate
+  static inline float unscaledDeltaTime = 0;
+  static inline float timeScale = 1;          // 0 freezes scaled time and fixed steps
+  static inline float fixedDeltaTime = 0.02f;  // scaled seconds per fixed step
+  static inline float fixedUnscaledDeltaTime = 0.02f;
+  static inline float maximumDeltaTime = 1.0f / 3;  // a stalled frame counts at most this
+  static inline double time = 0;               // scaled seconds at the start of this frame
+  static inline double unscaledTime = 0;
+  static inline double fixedTime = 0;
+  static inline int64_t frameCount = 0;
+  static inline bool inFixedTimeStep = false;
+  static inline int targetFrameRate = -1;      // -1: the platform's default
+  static inline int qualityLevel = 2;          // index into the quality levels, 0 is lowest
+  static inline int qualityLevelCount = 3;
+
+  static void Reset() {
+    deltaTime = unscaledDeltaTime = 0;
+    timeScale = 1;
+    fixedDeltaTime = fixedUnscaledDeltaTime = 0.02f;
+    maximumDeltaTime = 1.0f / 3;
+    time = unscaledTime = fixedTime = 0;
+    frameCount = 0;
+    inFixedTimeStep = false;
+    targetFrameRate = -1;
+    qualityLevel = 2;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+
+namespace engine {
+
+struct PlatformInfo {
+  // The Android SDK level; none on desktop. Tests may pretend to be a phone.
+  static std::optional<int> AndroidSdkLevel();
+  static void OverrideAndroidSdkLevel(std::optional<int> level);
+  static void ClearOverride();
+};
+
+}  // namespace engine

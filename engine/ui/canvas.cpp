@@ -1,0 +1,34 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/pointer.h"
+
+namespace engine {
+namespace {
+bool Usable(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0 && v.y > 0; }
+}  // namespace
+
+glm::vec2 Canvas::screenSize() const {
+  if (screenSize_) return *screenSize_;
+  if (const Pointer* p = Pointer::Current()) return p->screenSize;
+  return {1080.0f, 1920.0f};
+}
+
+float Canvas::scaleFactor() const {
+  glm::vec2 screen = screenSize();
+  // A minimised window reports 0×0; keep the layout rather than divide by zero.
+  if (!Usable(screen) || !Usable(referenceResolution)) return 1.0f;
+  float logWidth = std::log2(screen.x / referenceResolution.x);
+  float logHeight = std::log2(screen.y / referenceResolution.y);
+  float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.5f, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+glm::vec2 Canvas::size() const {
+  glm::vec2 screen = screenSize();
+  return Usable(screen) ? screen / scaleFactor() : referenceResolution;
+}
+
+}  // namespace engine

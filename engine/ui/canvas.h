@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// The root of a UI tree, laid out at a reference resolution and scaled to the screen.
+// Its rect always fills the screen; canvas units are screen pixels / scaleFactor().
+class Canvas : public Component {
+ public:
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  // 0 scales by width, 1 by height; between, a logarithmic blend of the two scales.
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;  // higher is drawn and hit on top
+
+  // The current Pointer's screen size (1080×1920 without one) unless set here.
+  glm::vec2 screenSize() const;
+  void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  void ClearScreenSize() { screenSize_.reset(); }
+
+  float scaleFactor() const;
+  glm::vec2 size() const;  // canvas units
+
+ private:
+  std::optional<glm::vec2> screenSize_;
+};
+
+}  // namespace engine

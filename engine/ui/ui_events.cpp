@@ -1,0 +1,135 @@
+#include "engine/ui/ui_events.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/pointer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+UiEvents* current = nullptr;
+
+bool Alive(const SceneObject* o) { return o && o->activeInHierarchy() && !o->destroyed(); }
+
+// The nearest object from o upwards that takes pointer events.
+SceneObject* HandlerFrom(SceneObject* o) {
+  for (; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (c->isActiveAndEnabled() && c->WantsPointerEvents()) return o;
+  return nullptr;
+}
+
+// Depth-first with each parent rect worked out once: the last hit is the topmost. A nested
+// canvas is left out; it takes its own turn. One pass over the components, since type tests
+// are the cost here.
+void TopmostHit(SceneObject& o, const Rect& parentWorld, glm::vec2 canvasPoint, bool root, SceneObject*& top) {
+  if (!o.activeInHierarchy() || o.destroyed()) return;
+  const RectTransform* rect = nullptr;
+  const Graphic* graphic = nullptr;
+  for (const auto& c : o.components()) {
+    const Component* comp = c.get();
+    if (dynamic_cast<const Canvas*>(comp)) {
+      if (!root) return;
+      continue;
+    }
+    if (const auto* r = dynamic_cast<const RectTransform*>(comp)) {
+      if (!rect) rect = r;
+      continue;
+    }
+    const auto* g = dynamic_cast<const Graphic*>(comp);
+    if (g && !graphic && g->raycastTarget && g->isActiveAndEnabled()) graphic = g;
+  }
+  // A canvas drives its own rect.
+  Rect world = rect && !root ? rect->WorldRectIn(parentWorld) : parentWorld;
+  // Without a rect, TakesHits says so once and declines.
+  if (graphic && world.Contains(canvasPoint) && (rect || graphic->TakesHits())) top = &o;
+  for (const auto& child : o.children()) TopmostHit(*child, world, canvasPoint, false, top);
+}
+
+// A hook may add, disable or deactivate components on the way; we hold them weakly and stop
+// once the object is gone.
+void Send(SceneObject& target, void (Component::*hook)(const PointerEvent&), const PointerEvent& e) {
+  std::vector<Ref<Component>> components;
+  for (const auto& c : target.components()) components.emplace_back(c.get());
+  Ref<SceneObject> self(target);
+  for (const Ref<Component>& r : components) {
+    if (!Alive(self.Get())) return;
+    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) (c->*hook)(e);
+  }
+}
+
+}  // namespace
+
+UiEvents::UiEvents(Engine& engine, Pointer& pointer)
+    : engine_(engine), pointer_(pointer), sampled_(pointer.sampled.Add([this] { Dispatch(); })) {
+  current = this;
+}
+
+UiEvents::~UiEvents() {
+  if (current == this) current = nullptr;
+}
+
+UiEvents* UiEvents::Current() { return current; }
+
+bool UiEvents::IsPointerOverUi() const { return IsPointerOverUi(pointer_.position()); }
+
+SceneObject* UiEvents::Raycast(glm::vec2 screenPos) const {
+  std::vector<Canvas*> canvases = engine_.FindObjectsOfType<Canvas>();
+  // Stable, so equal orders keep scene order; the last is on top.
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    if (!canvas->isActiveAndEnabled()) continue;
+    glm::vec2 size = canvas->size();
+    SceneObject* top = nullptr;
+    TopmostHit(canvas->object(), {0, 0, size.x, size.y}, screenPos / canvas->scaleFactor(), true, top);
+    if (top) return top;
+  }
+  return nullptr;
+}
+
+SceneObject* UiEvents::TargetAt(glm::vec2 screenPos) const {
+  SceneObject* hit = Raycast(screenPos);
+  if (!hit && world_) hit = world_(screenPos);
+  return hit ? HandlerFrom(hit) : nullptr;
+}
+
+void UiEvents::Dispatch() {
+  // A copy: hooks may queue more pointer input (it waits for the next frame anyway).
+  std::vector<PointerEvent> events = pointer_.eventsThisFrame();
+  for (const PointerEvent& e : events) {
+    switch (e.type) {
+      case PointerEvent::Type::Down: Down(e); break;
+      case PointerEvent::Type::Move: Drag(e); break;
+      case PointerEvent::Type::Up: Up(e); break;
+    }
+  }
+}
+
+void UiEvents::Down(const PointerEvent& e) {
+  SceneObject* target = TargetAt(e.position);
+  pressed_ = target;
+  if (target) Send(*target, &Component::OnPointerDown, e);
+}
+
+void UiEvents::Drag(const PointerEvent& e) {
+  SceneObject* target = pressed_.Get();
+  if (Alive(target)) Send(*target, &Component::OnPointerDrag, e);
+}
+
+void UiEvents::Up(const PointerEvent& e) {
+  SceneObject* target = pressed_.Get();
+  pressed_ = nullptr;
+  if (!Alive(target)) return;
+  Ref<SceneObject> held(target);
+  Send(*target, &Component::OnPointerUp, e);
+  if (Alive(held.Get()) && TargetAt(e.position) == target) Send(*target, &Component::OnPointerClick, e);
+}
+
+}  // namespace engine

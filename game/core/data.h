@@ -1,0 +1,52 @@
+#pragma once
+// The player record: all progress and settings, one persistent field each.
+#include <cstdint>
+#include <string_view>
+
+#include "game/core/sarray.h"
+#include "game/core/sfield.h"
+
+namespace pursuit {
+
+enum class Boosters { MoneyBoost = 0, DamageBoost = 1, ArmourBoost = 2 };
+enum class Item { Cop_1 = 0, Cop_2 = 1, Cop_3 = 2, Shoot_1 = 3, Shoot_2 = 4, Shoot_3 = 5, Block_1 = 6, Block_2 = 7, Block_3 = 8, Cop_4 = 9 };
+std::string_view Name(Boosters b);
+std::string_view Name(Item i);
+
+class Data {
+ public:
+  // The storage index the next persistent field takes.
+  static inline int32_t Count = 0;
+
+  Data();
+
+  // Creation order is the stored format: keys "0".."17", arrays prefixed "A".
+  SField<int> Level{1};
+  SField<int> TutorDone{0};
+  SField<int> TimerLoseTutorDone{0};
+  SField<int> Energy{300};
+  SArray<int> BoostersLvl{{0, 0, 0}, '\\'};
+  SArray<int> BoostersValue{{0, 0, 0}, '\\'};
+  SField<int> Stage{1};
+  SField<int> Upgrades{0};
+  SField<int> UpgradesNeeded{3};
+  SField<int> Money{0};
+  SArray<int> ActiveActions{{0, 0, 0, 0}, '\\'};
+  SArray<float> Items{{2, 0, 0, 2, 0, 0, 2, 0, 0, 0}, '\\'};
+  SField<int> isVibro{1};
+  SField<int> isSound{1};
+  SArray<int> NewItemCheck{{0, 0, 0}, '\\'};
+  SField<bool> MusicEnabled{true};
+  SField<bool> SoundEnabled{true};
+  SField<bool> VibrationEnabled{true};
+};
+
+// The holder of the one player record, made at its first use.
+class SLS {
+ public:
+  static pursuit::Data& Data();
+  // For tests and tools: drop the record so the next use reads the store afresh.
+  static void Reset();
+};
+
+}  // namespace pursuit

@@ -1,0 +1,30 @@
+#pragma once
+// The per-level controller: resets the shell for a new chase when its level starts.
+#include <array>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace pursuit {
+
+class GameScript : public engine::Component {
+ public:
+  static GameScript* Instance() { return self.Get(); }
+
+  std::string NewsText = "[NEWS] ";
+  std::array<bool, 4> BtnsActive{};  // which action buttons this level offers
+
+  void Awake() override;
+  void Start() override;
+
+  void RestoreValues();
+  // Alpha of every image and label under the widgets faded on a win: 0 invisible, 1 opaque.
+  void HideUIonWIN(int rgb_a);
+  void CheckBtnLevelText();
+
+ private:
+  static inline engine::Ref<GameScript> self;
+};
+
+}  // namespace pursuit

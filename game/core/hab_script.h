@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/component.h"
+
+namespace pursuit {
+
+// The hub scene's button handlers.
+class HabScript : public engine::Component {
+ public:
+  void Start() override;
+  void NextLevel();
+};
+
+}  // namespace pursuit

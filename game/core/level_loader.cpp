@@ -1,0 +1,93 @@
+#include "game/core/level_loader.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "game/core/data.h"
+#include "game/core/fade.h"
+#include "game/core/main_script.h"
+
+namespace pursuit {
+namespace {
+
+MainScript* Main() { return MainScript::Instance(); }
+
+void ShowBlack() {
+  if (MainScript* m = Main(); m && m->FadeOnLoad) m->FadeOnLoad->ShowBlack();
+}
+
+void SetRestartButton(bool shown) {
+  if (MainScript* m = Main(); m && m->RestartBtn) m->RestartBtn->SetActive(shown);
+}
+
+}  // namespace
+
+void LevelLoader::Start() {
+  if (startLevel > 0) LoadLevel(startLevel);
+  else if (SLS::Data().TutorDone.Value() != 0) LoadHab(false, false);
+  else LoadLevel(SLS::Data().Level.Value());
+  // The load just requested completes later, so it is reported to this handler too.
+  sceneLoaded_ = engine::SceneManager::Current().sceneLoaded.Add(
+      [this](engine::Scene& scene, engine::LoadSceneMode mode) { SceneLoaded(scene, mode); });
+}
+
+void LevelLoader::LoadLevel(int scene) {
+  // A reload with no level loaded would load the main scene a second time.
+  int target = scene < 0 ? currentLevel : scene;
+  if (target == 0) {
+    engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): no level is loaded to reload");
+    return;
+  }
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::Time::timeScale = 1;
+  if (inHab) {
+    scenes.UnloadSceneAsync(HubScene);
+    inHab = false;
+  }
+  SetRestartButton(false);
+  scene = target;
+  ShowBlack();
+  if (currentLevel != 0 && scenes.IsLoaded(currentLevel)) scenes.UnloadScene(currentLevel);
+  SLS::Data().Level.SetValue(scene);
+  StopAllRoutines();
+  scenes.LoadScene(scene, engine::LoadSceneMode::Additive);
+}
+
+void LevelLoader::LoadHab(bool nextLevel, bool unload_level) {
+  engine::log::Info("start hub " + std::to_string(SLS::Data().Level.Value()));
+  inHab = true;
+  Data& data = SLS::Data();
+  if (nextLevel) data.Level.SetValue(data.Level.Value() + 1);
+  if (data.Level.Value() > levelsCount) {
+    data.Level.SetValue(1);
+    engine::log::Info("resetLevel");
+  }
+  ShowBlack();
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  if (currentLevel != 0 && unload_level && scenes.IsLoaded(currentLevel)) scenes.UnloadScene(currentLevel);
+  StopAllRoutines();
+  scenes.LoadScene(HubScene, engine::LoadSceneMode::Additive);
+}
+
+void LevelLoader::LoadNextLevel() {
+  int level = SLS::Data().Level.Value();
+  LoadLevel(level >= levelsCount ? 1 : level + 1);
+}
+
+void LevelLoader::SceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
+  if (scene.buildIndex() == 0) return;
+  const std::string& name = scene.name();
+  if (name.size() < 5) {
+    currentLevel = 0;
+  } else if (name.compare(0, 5, "Level") == 0) {
+    SetRestartButton(true);
+    currentLevel = scene.buildIndex();
+    SLS::Data().Level.SetValue(scene.buildIndex());
+    engine::log::Info(std::to_string(scene.buildIndex()) + " Loaded race");
+  }
+  if (MainScript* m = Main(); m && m->FadeOnLoad) m->FadeOnLoad->StartFadeOut();
+  engine::SceneManager::Current().SetActiveScene(scene);
+}
+
+}  // namespace pursuit

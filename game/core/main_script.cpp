@@ -1,0 +1,25 @@
+#include "game/core/main_script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform_info.h"
+
+namespace pursuit {
+
+MainScript* MainScript::Instance() {
+  if (!self) {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) self = e->FindObjectOfType<MainScript>();
+  }
+  return self.Get();
+}
+
+std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::AndroidSdkLevel(); }
+
+void MainScript::Awake() {
+  IsBtnActive = {false, false, false, false};
+  engine::Time::targetFrameRate = TargetFrameRate;
+  // Older phones get the lowest quality level; the desktop has no SDK level and keeps its own.
+  if (std::optional<int> sdk = getSDKInt(); sdk && *sdk <= OldAndroidSdk) engine::Time::qualityLevel = 0;
+}
+
+}  // namespace pursuit

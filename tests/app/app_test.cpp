@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace pursuit::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"}, {"--fps", "0"}, {"--fps", "fast"}, {"--seconds", "-1"},
+      {"--level", "0"}, {"--level", "13"}, {"--seed"}, {"stray"},
+  };
+  for (const auto& args : bad) {
+    ParseResult r = ParseOptions(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.message.find("--headless"), std::string::npos) << "usage is shown";
+  }
+}
+
+TEST(Options, DefaultsAndValues) {
+  ParseResult none = ParseOptions({});
+  ASSERT_TRUE(none.options);
+  EXPECT_EQ(none.options->fps, 40);
+  EXPECT_FALSE(none.options->seconds);
+  EXPECT_FALSE(none.options->headless);
+
+  ParseResult r = ParseOptions({"--headless", "--seconds", "2.5", "--fps", "60", "--seed", "9", "--level", "3",
+                                "--data-dir", "d", "--trace", "t.jsonl"});
+  ASSERT_TRUE(r.options);
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(*r.options->seconds, 2.5);
+  EXPECT_EQ(r.options->fps, 60);
+  EXPECT_EQ(r.options->seed, 9u);
+  EXPECT_EQ(r.options->level, 3);
+  EXPECT_EQ(r.options->dataDir, "d");
+  EXPECT_EQ(r.options->traceFile, "t.jsonl");
+}
+
+// Runs the real program; returns its exit code and standard output.
+std::pair<int, std::string> RunPursuit(const std::string& args) {
+  std::string command = std::string(PURSUIT_BINARY) + " " + args + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  return {WEXITSTATUS(status), out};
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pursuit-app-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(ProgramTest, HeadlessRunTracesEverySecondAndSavesProgress) {
+  fs::path trace = dir / "trace.jsonl";
+  auto [code, out] = RunPursuit("--headless --seconds 3 --data-dir " + (dir / "data").string() + " --trace " + trace.string());
+  ASSERT_EQ(code, 0);
+  std::ifstream in(trace);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i]["t"], i + 1);
+    EXPECT_EQ(lines[i]["scene"], "Level1");
+    EXPECT_EQ(lines[i]["level"], 1);
+    EXPECT_EQ(lines[i]["timeScale"], 1.0);
+  }
+
+  auto [dumpCode, dump] = RunPursuit("--dump-store --data-dir " + (dir / "data").string());
+  ASSERT_EQ(dumpCode, 0);
+  std::istringstream rows(dump);
+  std::vector<std::string> keys;
+  for (std::string row; std::getline(rows, row);) keys.push_back(row.substr(0, row.find('\t')));
+  EXPECT_EQ(keys.size(), 18u);
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  EXPECT_NE(dump.find("0\tint\t1\n"), std::string::npos);
+  EXPECT_NE(dump.find("A11\tstring\t2\\0\\0\\2\\0\\0\\2\\0\\0\\0\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, StartsInTheLevelAskedFor) {
+  fs::path trace = dir / "trace.jsonl";
+  auto [code, out] = RunPursuit("--headless --seconds 1 --level 7 --data-dir " + (dir / "data").string() + " --trace " +
+                         trace.string());
+  ASSERT_EQ(code, 0);
+  std::ifstream in(trace);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["scene"], "Level7");
+  EXPECT_EQ(nlohmann::json::parse(line)["level"], 7);
+}
+
+TEST_F(ProgramTest, BadOptionExitsWithTwo) { EXPECT_EQ(RunPursuit("--no-such-option").first, 2); }
+
+}  // namespace
+}  // namespace pursuit::app

@@ -1,0 +1,510 @@
+#include "engine/platform/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <thread>
+#include <tuple>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = KeyValueStore::Kind;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::mt19937& rng, size_t n) {
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+// First column of the first row, as text.
+std::string Query(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string result = "<error>";
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (rc == SQLITE_DONE) result = "";
+  }
+  sqlite3_finalize(s);
+  return result;
+}
+
+void Exec(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+unsigned TestSeed() {
+  if (const char* s = std::getenv("PURSUIT_TEST_SEED")) return static_cast<unsigned>(std::stoul(s));
+  return std::random_device{}();
+}
+
+// Runs body in a forked child and returns its exit code (or 128 + signal). The child never
+// returns into the test framework.
+int RunInChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class StoreDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pursuit-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    log::SetStderr(false);
+  }
+  void TearDown() override {
+    log::SetStderr(true);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path File() const { return dir_ / "store.db"; }
+
+  // Moved-aside stores in dir (not their -wal/-shm), sorted.
+  std::vector<fs::path> CorruptFiles(const fs::path& dir) const {
+    static const std::regex name(R"(store\.db\.corrupt-\d{8}T\d{6}Z(\.\d+)?)");
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path dir_;
+  log::MemorySink messages_;
+};
+
+TEST(KeyValueStore, RoundTripsEveryKind) {
+  auto store = KeyValueStore::OpenInMemory();
+  ASSERT_NE(store, nullptr);
+
+  for (int v : {0, -1, 1, INT_MIN, INT_MAX}) {
+    ASSERT_TRUE(store->SetInt("i", v));
+    EXPECT_EQ(store->GetInt("i", 42), v);
+  }
+
+  using L = std::numeric_limits<float>;
+  for (float v : {0.0f, -0.0f, 0.1f, 1.0f / 3, L::max(), L::lowest(), L::min(), L::denorm_min(),
+                  -L::denorm_min(), L::infinity(), -L::infinity(), 16777217.0f, 1e-30f}) {
+    ASSERT_TRUE(store->SetFloat("f", v));
+    EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("f", 42)), std::bit_cast<uint32_t>(v))
+        << v;
+  }
+
+  const std::string strings[] = {"",
+                                 std::string("nul\0inside", 10),
+                                 "Полицейская погоня 🚓",
+                                 "'); DROP TABLE entries; --",
+                                 std::string(100000, 'x')};
+  for (const std::string& v : strings) {
+    ASSERT_TRUE(store->SetString("s", v));
+    EXPECT_EQ(store->GetString("s", "default"), v);
+  }
+  // A default-constructed view has no data pointer; it must still store "", not NULL.
+  ASSERT_TRUE(store->SetString("s", std::string_view{}));
+  EXPECT_EQ(store->GetString("s", "default"), "");
+
+  // Keys are bound too: odd ones work and stay distinct.
+  for (std::string_view key : {std::string_view(""), std::string_view("a'b\"c;--"),
+                               std::string_view("k\0x", 3), std::string_view("k")}) {
+    ASSERT_TRUE(store->SetString(key, "v:" + std::string(key)));
+  }
+  for (std::string_view key : {std::string_view(""), std::string_view("a'b\"c;--"),
+                               std::string_view("k\0x", 3), std::string_view("k")}) {
+    EXPECT_EQ(store->GetString(key), "v:" + std::string(key));
+  }
+}
+
+TEST(KeyValueStore, NaNIsRefusedAndKeepsTheOldValue) {
+  log::MemorySink messages;
+  log::SetStderr(false);
+  auto store = KeyValueStore::OpenInMemory();
+  ASSERT_TRUE(store->SetFloat("speed", 2.5f));
+  EXPECT_FALSE(store->SetFloat("speed", std::numeric_limits<float>::quiet_NaN()));
+  log::SetStderr(true);
+  EXPECT_EQ(store->GetFloat("speed"), 2.5f);
+  EXPECT_TRUE(messages.Contains("'speed'")) << (messages.Lines().empty() ? "" : messages.Lines()[0]);
+}
+
+TEST(KeyValueStore, ReadingAnotherKindGivesTheDefault) {
+  auto store = KeyValueStore::OpenInMemory();
+  ASSERT_TRUE(store->SetInt("int", 5));
+  ASSERT_TRUE(store->SetFloat("float", 5.0f));
+  ASSERT_TRUE(store->SetString("string", "5"));
+
+  EXPECT_EQ(store->GetFloat("int", -1), -1);
+  EXPECT_EQ(store->GetString("int", "d"), "d");
+  EXPECT_EQ(store->GetInt("float", -1), -1);
+  EXPECT_EQ(store->GetString("float", "d"), "d");
+  EXPECT_EQ(store->GetInt("string", -1), -1);
+  EXPECT_EQ(store->GetFloat("string", -1), -1);
+  EXPECT_EQ(store->GetInt("missing", -1), -1);
+  EXPECT_EQ(store->GetFloat("missing", -1), -1);
+  EXPECT_EQ(store->GetString("missing", "d"), "d");
+
+  // Writing another kind replaces the key's kind.
+  ASSERT_TRUE(store->SetString("int", "now text"));
+  EXPECT_EQ(store->GetInt("int", -1), -1);
+  EXPECT_EQ(store->GetString("int"), "now text");
+}
+
+TEST(KeyValueStore, HasKeyDeleteKeyDeleteAll) {
+  auto store = KeyValueStore::OpenInMemory();
+  ASSERT_TRUE(store->SetInt("a", 1));
+  ASSERT_TRUE(store->SetFloat("b", 2));
+  ASSERT_TRUE(store->SetString("c", ""));
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_TRUE(store->HasKey("c"));  // an empty string is still a value
+  EXPECT_FALSE(store->HasKey("d"));
+
+  EXPECT_TRUE(store->DeleteKey("a"));
+  EXPECT_TRUE(store->DeleteKey("a"));  // deleting a missing key is not a failure
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", 7), 7);
+  EXPECT_TRUE(store->HasKey("b"));
+
+  EXPECT_TRUE(store->DeleteAll());
+  EXPECT_TRUE(store->All().empty());
+  EXPECT_FALSE(store->HasKey("b"));
+  EXPECT_TRUE(store->SetInt("a", 3));  // still usable
+  EXPECT_EQ(store->GetInt("a"), 3);
+}
+
+TEST(KeyValueStore, AllIsSortedByKeyWithValuesAsText) {
+  auto store = KeyValueStore::OpenInMemory();
+  ASSERT_TRUE(store->SetString("name", "Hab"));
+  ASSERT_TRUE(store->SetInt("level2", -7));
+  ASSERT_TRUE(store->SetFloat("volume", 0.1f));
+  ASSERT_TRUE(store->SetInt("level10", 3));
+  ASSERT_TRUE(store->SetFloat("big", 1e20f));
+  ASSERT_TRUE(store->SetString("Money", "12"));
+
+  std::vector<std::tuple<std::string, std::string_view, std::string>> all;
+  for (const auto& e : store->All()) all.emplace_back(e.key, KeyValueStore::KindName(e.kind), e.value);
+  const std::vector<std::tuple<std::string, std::string_view, std::string>> expected = {
+      {"Money", "string", "12"},  {"big", "float", "1e+20"}, {"level10", "int", "3"},
+      {"level2", "int", "-7"},    {"name", "string", "Hab"}, {"volume", "float", "0.1"},
+  };
+  EXPECT_EQ(all, expected);
+}
+
+TEST(KeyValueStore, CurrentForgetsADestroyedStore) {
+  auto store = KeyValueStore::OpenInMemory();
+  KeyValueStore::SetCurrent(store.get());
+  EXPECT_EQ(KeyValueStore::Current(), store.get());
+  store.reset();
+  EXPECT_EQ(KeyValueStore::Current(), nullptr);
+}
+
+TEST_F(StoreDir, PersistsAcrossReopenInWalMode) {
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->File(), File());
+    EXPECT_EQ(Query(store->Handle(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Query(store->Handle(), "PRAGMA synchronous"), "1");  // NORMAL
+    EXPECT_EQ(Query(store->Handle(), "PRAGMA wal_autocheckpoint"), "0");
+    EXPECT_EQ(Query(store->Handle(), "SELECT count(*) FROM reports"), "0");
+    ASSERT_TRUE(store->SetInt("money", 1500));
+    ASSERT_TRUE(store->SetFloat("volume", 0.7f));
+    ASSERT_TRUE(store->SetString("car", "Cop_3"));
+  }
+  auto store = KeyValueStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 1500);
+  EXPECT_EQ(store->GetFloat("volume"), 0.7f);
+  EXPECT_EQ(store->GetString("car"), "Cop_3");
+  EXPECT_TRUE(messages_.Lines().empty()) << messages_.Lines()[0];
+}
+
+TEST_F(StoreDir, CheckpointFoldsTheLogIntoTheFile) {
+  auto store = KeyValueStore::Open(File());
+  ASSERT_TRUE(store->SetInt("money", 10));
+  ASSERT_TRUE(store->SetInt("money", 20));
+  const fs::path wal = File().string() + "-wal";
+  EXPECT_GT(fs::file_size(wal), 0u);
+
+  store->Checkpoint();
+  EXPECT_EQ(fs::file_size(wal), 0u);
+  // The main file alone now holds the value.
+  const fs::path copy = dir_ / "copy" / "store.db";
+  fs::create_directory(copy.parent_path());
+  fs::copy_file(File(), copy);
+  auto fromCopy = KeyValueStore::Open(copy);
+  ASSERT_NE(fromCopy, nullptr);
+  EXPECT_EQ(fromCopy->GetInt("money"), 20);
+  EXPECT_TRUE(store->SetInt("money", 30));  // writes go on after a checkpoint
+  EXPECT_EQ(store->GetInt("money"), 30);
+}
+
+TEST_F(StoreDir, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {
+  std::mt19937 rng(7);
+  // A real store, cut short: its header promises pages the file does not have.
+  const fs::path good = dir_ / "good.db";
+  {
+    auto store = KeyValueStore::Open(good);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->SetString(std::to_string(i), std::string(100, 'v')));
+  }
+  const std::string goodBytes = ReadBytes(good);
+  ASSERT_GT(goodBytes.size(), 5 * 4096u);
+  // Readable header and schema, garbage in a page of entries: only the integrity check sees it.
+  std::string damaged = goodBytes;
+  damaged.replace(4 * 4096 + 200, 1000, RandomBytes(rng, 1000));
+  const fs::path foreign = dir_ / "foreign.db";
+  Exec(foreign, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1, 2)");
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string wal;  // a -wal beside it, if not empty
+  };
+  const Case cases[] = {
+      {"random bytes", RandomBytes(rng, 4096), ""},
+      {"a few random bytes", RandomBytes(rng, 10), ""},
+      {"random bytes with a log", RandomBytes(rng, 8192), RandomBytes(rng, 5000)},
+      {"header then garbage", std::string("SQLite format 3\0", 16) + RandomBytes(rng, 4080), ""},
+      {"truncated header", goodBytes.substr(0, 50), ""},
+      {"truncated store", goodBytes.substr(0, goodBytes.size() / 2), ""},
+      {"damaged page", damaged, ""},
+      {"foreign entries table", ReadBytes(foreign), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = dir_ / std::to_string(&c - cases);
+    fs::create_directory(dir);
+    const fs::path file = dir / "store.db";
+    WriteBytes(file, c.bytes);
+    if (!c.wal.empty()) WriteBytes(file.string() + "-wal", c.wal);
+    messages_.Clear();
+
+    auto store = KeyValueStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->File(), file);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_TRUE(store->SetInt("a", 1));
+    EXPECT_EQ(store->GetInt("a"), 1);
+
+    std::vector<fs::path> moved = CorruptFiles(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0]), c.bytes);
+    if (!c.wal.empty()) {
+      EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), c.wal);
+    }
+    ASSERT_EQ(messages_.Lines().size(), 1u);
+    EXPECT_TRUE(messages_.Contains(file.string())) << messages_.Lines()[0];
+    EXPECT_TRUE(messages_.Contains(moved[0].string())) << messages_.Lines()[0];
+    EXPECT_EQ(messages_.Lines()[0].find('\n'), std::string::npos) << "one line per message";
+  }
+}
+
+TEST_F(StoreDir, RepeatedCorruptionNeverOverwritesAMovedFile) {
+  std::mt19937 rng(11);
+  std::vector<std::string> contents;
+  for (int i = 0; i < 3; ++i) {
+    contents.push_back(RandomBytes(rng, 4096));
+    WriteBytes(File(), contents.back());
+    ASSERT_NE(KeyValueStore::Open(File()), nullptr);
+  }
+  // Likely all within one second, so the names need their suffixes.
+  std::vector<fs::path> moved = CorruptFiles(dir_);
+  ASSERT_EQ(moved.size(), 3u);
+  std::vector<std::string> movedContents;
+  for (const fs::path& p : moved) movedContents.push_back(ReadBytes(p));
+  std::sort(movedContents.begin(), movedContents.end());
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(movedContents, contents);
+}
+
+TEST_F(StoreDir, ValidDatabaseWithoutEntriesGetsTheTable) {
+  Exec(File(), "CREATE TABLE other(x); INSERT INTO other VALUES(41)");
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->SetInt("a", 1));
+    EXPECT_EQ(Query(store->Handle(), "SELECT x FROM other"), "41");
+  }
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+  EXPECT_TRUE(messages_.Lines().empty()) << messages_.Lines()[0];
+}
+
+TEST_F(StoreDir, DirectoryInThePlaceOfTheFileIsLeftAlone) {
+  fs::create_directory(File());
+  WriteBytes(File() / "keep", "x");
+  EXPECT_EQ(KeyValueStore::Open(File()), nullptr);
+  EXPECT_TRUE(messages_.Contains(File().string()));
+  EXPECT_EQ(ReadBytes(File() / "keep"), "x");
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+}
+
+TEST_F(StoreDir, MissingDirectoriesAreCreated) {
+  auto store = KeyValueStore::Open(dir_ / "a" / "b" / "store.db");
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->SetInt("a", 1));
+}
+
+// query_only makes every write fail inside SQLite, which works even when the tests run as
+// root (file permissions would not stop root).
+TEST_F(StoreDir, FailedWritesReportFalseAndChangeNothing) {
+  auto store = KeyValueStore::Open(File());
+  ASSERT_TRUE(store->SetInt("i", 1));
+  ASSERT_TRUE(store->SetFloat("f", 1));
+  ASSERT_TRUE(store->SetString("s", "one"));
+  ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  const std::pair<const char*, std::function<bool()>> writes[] = {
+      {"'i'", [&] { return store->SetInt("i", 2); }},
+      {"'f'", [&] { return store->SetFloat("f", 2); }},
+      {"'s'", [&] { return store->SetString("s", "two"); }},
+      {"'new'", [&] { return store->SetInt("new", 2); }},
+      {"'i'", [&] { return store->DeleteKey("i"); }},
+      {"all keys", [&] { return store->DeleteAll(); }},
+  };
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    messages_.Clear();
+    EXPECT_FALSE(write());
+    EXPECT_TRUE(messages_.Contains(File().string()));
+    EXPECT_TRUE(messages_.Contains(what));
+  }
+  ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(store->GetInt("i"), 1);
+  EXPECT_EQ(store->GetFloat("f"), 1);
+  EXPECT_EQ(store->GetString("s"), "one");
+  EXPECT_FALSE(store->HasKey("new"));
+}
+
+// A file-size limit makes the log append fail the way a full disk does, root or not.
+TEST_F(StoreDir, WriteOnAFullDiskReportsFalseAndKeepsTheOldValue) {
+  const fs::path file = File();
+  int code = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto store = KeyValueStore::Open(file);
+    if (!store || !store->SetString("save", "old")) return 10;
+    const uintmax_t used = std::max(fs::file_size(file), fs::file_size(file.string() + "-wal"));
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{static_cast<rlim_t>(used), limit.rlim_max};
+    if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 11;
+    if (store->SetString("save", std::string(100000, 'n'))) return 12;  // claimed success
+    if (store->GetString("save") != "old") return 13;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!store->SetString("save", "new")) return 14;  // the store recovers once there is room
+    return 0;
+  });
+  ASSERT_EQ(code, 0) << "10 setup, 11 setrlimit, 12 reported success, 13 lost old value, "
+                        "14 no recovery";
+  auto store = KeyValueStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetString("save"), "new");
+}
+
+TEST_F(StoreDir, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files anyway";
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->SetInt("money", 5));
+  }
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto store = KeyValueStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 5);
+  EXPECT_FALSE(store->SetInt("money", 6));
+  EXPECT_EQ(store->GetInt("money"), 5);
+  EXPECT_TRUE(messages_.Contains("read-only"));
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+}
+
+// The child saves in a loop and reports each value once SetInt has returned; it is killed at a
+// random moment. Every reported value must be in the file, and the file must open cleanly.
+[[noreturn]] void SaveUntilKilled(const fs::path& file, int reportTo) {
+  auto store = KeyValueStore::Open(file);
+  if (!store) _exit(2);
+  for (int i = store->GetInt("k", 0) + 1;; ++i) {
+    if (!store->SetInt("k", i)) _exit(3);
+    if (write(reportTo, &i, sizeof i) != sizeof i) _exit(4);
+    if (i % 64 == 0) store->Checkpoint();  // so some kills land in a checkpoint
+  }
+}
+
+TEST_F(StoreDir, AWriteThatReturnedSurvivesAKill) {
+  const unsigned seed = TestSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (set PURSUIT_TEST_SEED to repeat)");
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(0, 5000);
+
+  int stored = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      SaveUntilKilled(File(), fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+
+    int reported = stored;
+    int v;
+    while (read(fds[0], &v, sizeof v) == sizeof v) reported = v;
+    close(fds[0]);
+
+    auto store = KeyValueStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    const int now = store->GetInt("k");
+    // One more than reported: killed after the commit, before the report.
+    ASSERT_GE(now, reported);
+    ASSERT_LE(now, reported + 1);
+    stored = now;
+  }
+  EXPECT_GT(stored, 0);
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+  EXPECT_TRUE(messages_.Lines().empty()) << messages_.Lines()[0];
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "content/scenes.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/fade.h"
+#include "game/core/game_script.h"
+#include "game/core/level_loader.h"
+#include "game/core/main_script.h"
+#include "game/core/news_line.h"
+#include "content/levels.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit {
+namespace {
+
+class SceneFlowTest : public testing::GameFixture {
+ protected:
+  LevelLoader& loader() { return *MainScript::Instance()->LevelLoader; }
+  bool In(const std::string& scene) { return host->PlayScene() == scene; }
+  void StartIn(const std::string& scene) {
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return In(scene); }, 10)) << "still in '" << host->PlayScene() << "'";
+  }
+  void ClickPlay() {
+    engine::Button* play = nullptr;
+    for (engine::Button* b : host->engine().FindObjectsOfType<engine::Button>())
+      if (b->object().name == "PlayButton") play = b;
+    ASSERT_NE(play, nullptr);
+    glm::vec2 at = play->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    host->pointer().Press(at);
+    host->pointer().Release(at);
+    Frames(1);
+  }
+};
+
+TEST_F(SceneFlowTest, FirstRunOpensLevelOneWithOnlyTheLastButtonOffered) {
+  StartIn("Level1");
+  EXPECT_EQ(record().Level.Value(), 1);
+  EXPECT_EQ(loader().currentLevel, 1);
+  EXPECT_FALSE(loader().inHab);
+  Frames(1);
+  EXPECT_EQ(GameScript::Instance()->BtnsActive, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(engine::Time::targetFrameRate, 40);
+  EXPECT_TRUE(logs.Contains("1 Loaded race"));
+  EXPECT_TRUE(MainScript::Instance()->RestartBtn->activeSelf());
+}
+
+TEST_F(SceneFlowTest, FinishedTutorialOpensTheHubAndPlayLoadsTheLevel) {
+  record().TutorDone.SetValue(1);
+  record().Level.SetValue(4);
+  StartIn("Hab");
+  EXPECT_TRUE(loader().inHab);
+  EXPECT_EQ(loader().currentLevel, 0);
+  EXPECT_TRUE(logs.Contains("start hub 4"));
+  EXPECT_FALSE(MainScript::Instance()->RestartBtn->activeSelf());
+
+  ClickPlay();
+  EXPECT_FALSE(loader().inHab);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level4"); }, 5));
+  Frames(1);
+  EXPECT_EQ(host->scenes().GetSceneByName("Hab"), nullptr);
+  // A level started after the tutorial keeps what it offers.
+  EXPECT_EQ(GameScript::Instance()->BtnsActive, content::Level(4).buttons);
+}
+
+TEST_F(SceneFlowTest, WinningAdvancesAndWrapsAfterTheLastLevel) {
+  record().TutorDone.SetValue(1);
+  StartIn("Hab");
+  struct Case {
+    int level;
+    int next;
+    bool wraps;
+  } cases[] = {{3, 4, false}, {12, 1, true}};
+  for (const Case& c : cases) {
+    record().Level.SetValue(c.level);
+    logs.Clear();
+    loader().LoadLevel(c.level);
+    ASSERT_TRUE(FramesUntil([&] { return In(content::LevelSceneName(c.level)); }, 5));
+    loader().LoadHab(true, true);
+    EXPECT_EQ(record().Level.Value(), c.next);
+    EXPECT_EQ(logs.Contains("resetLevel"), c.wraps);
+    EXPECT_EQ(host->scenes().GetSceneByBuildIndex(c.level), nullptr) << "unloaded at once";
+    ASSERT_TRUE(FramesUntil([&] { return In("Hab"); }, 5));
+  }
+}
+
+TEST_F(SceneFlowTest, ManualRestartReloadsTheSameLevel) {
+  record().TutorDone.SetValue(1);
+  record().Level.SetValue(5);
+  Start();
+  Frames(2);
+  loader().LoadLevel(5);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level5"); }, 5));
+  Frames(1);
+  GameScript* first = GameScript::Instance();
+
+  loader().LoadLevel(LevelLoader::ManualRestart);
+  EXPECT_EQ(host->scenes().GetSceneByBuildIndex(5), nullptr);
+  Frames(1);
+  ASSERT_TRUE(In("Level5"));
+  EXPECT_NE(GameScript::Instance(), first);
+  EXPECT_EQ(record().Level.Value(), 5);
+  EXPECT_EQ(loader().currentLevel, 5);
+}
+
+TEST_F(SceneFlowTest, ReloadWithNothingLoadedIsIgnored) {
+  record().TutorDone.SetValue(1);
+  StartIn("Hab");
+  loader().LoadLevel(-1);
+  Frames(2);
+  EXPECT_TRUE(In("Hab"));
+  EXPECT_EQ(host->engine().FindObjectsOfType<MainScript>().size(), 1u);
+  EXPECT_TRUE(logs.Contains("no level is loaded"));
+}
+
+TEST_F(SceneFlowTest, LeavingALevelForTheHubKeepsTheLevelCounter) {
+  StartIn("Level1");
+  loader().LoadHab(false, true);
+  ASSERT_TRUE(FramesUntil([&] { return In("Hab"); }, 5));
+  EXPECT_EQ(loader().currentLevel, 0);
+  EXPECT_EQ(record().Level.Value(), 1);
+  EXPECT_EQ(host->scenes().sceneCount(), 2);
+}
+
+TEST_F(SceneFlowTest, QualityFollowsTheAndroidSdkLevel) {
+  struct Case {
+    std::optional<int> sdk;
+    int quality;
+  } cases[] = {{std::nullopt, 2}, {30, 0}, {29, 0}, {31, 2}};
+  for (const Case& c : cases) {
+    host.reset();
+    engine::PlatformInfo::OverrideAndroidSdkLevel(c.sdk);
+    host = std::make_unique<GameHost>(GameOptions{});
+    engine::Time::qualityLevel = 2;
+    Start();
+    Frames(1);
+    EXPECT_EQ(engine::Time::qualityLevel, c.quality) << (c.sdk ? *c.sdk : -1);
+  }
+}
+
+TEST_F(SceneFlowTest, LockLabelsShowForButtonsTheLevelDoesNotOffer) {
+  StartIn("Level1");
+  MainScript& m = *MainScript::Instance();
+  engine::SceneObject& holder = host->engine().CreateObject("Locks");
+  for (auto& label : m.btnsThirdChild) {
+    label = holder.scene().CreateObject("Lock", &holder.transform()).AddComponent<engine::Text>();
+    label->object().SetActive(true);
+  }
+  m.btnsThirdChild[3]->object().SetActive(false);
+  GameScript& g = *GameScript::Instance();
+  g.BtnsActive = {true, false, true, false};
+  g.CheckBtnLevelText();
+  EXPECT_FALSE(m.btnsThirdChild[0]->object().activeSelf());
+  EXPECT_TRUE(m.btnsThirdChild[1]->object().activeSelf());
+  EXPECT_FALSE(m.btnsThirdChild[2]->object().activeSelf());
+  EXPECT_FALSE(m.btnsThirdChild[3]->object().activeSelf()) << "button 3's lock is never touched";
+}
+
+TEST_F(SceneFlowTest, HideUIonWINSetsTheAlphaOfEveryWidgetAndKeepsColours) {
+  StartIn("Level1");
+  Frames(1);
+  MainScript& m = *MainScript::Instance();
+  GameScript& g = *GameScript::Instance();
+  g.HideUIonWIN(0);
+  for (auto& w : m.offUIonWIN)
+    for (engine::Graphic* gr : w->GetComponentsInChildren<engine::Graphic>(true)) {
+      if (!gr->object().activeInHierarchy()) continue;
+      EXPECT_EQ(gr->color.a, 0.0f) << gr->object().name;
+    }
+  engine::Color before = m.RestartBtn->GetComponent<engine::Graphic>()->color;
+  g.HideUIonWIN(1);
+  engine::Color after = m.RestartBtn->GetComponent<engine::Graphic>()->color;
+  EXPECT_EQ(after.a, 1.0f);
+  EXPECT_EQ((engine::Color{after.r, after.g, after.b, 0}), (engine::Color{before.r, before.g, before.b, 0}));
+}
+
+TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
+  Start();
+  Frames(1);  // main scene built; the loader requested level 1 and showed the cover
+  Fade& fade = *MainScript::Instance()->FadeOnLoad;
+  EXPECT_TRUE(fade.IsActive);
+  EXPECT_EQ(fade.CoverAlpha(), 1.0f);
+  Frames(1);  // level loaded: the fade out starts
+  ASSERT_TRUE(In("Level1"));
+  int frames = 0;
+  while (fade.IsActive && frames < 1000) {
+    Frames(1);
+    ++frames;
+  }
+  // 0.1 s hold, then 250 steps of 0.004, one per frame.
+  EXPECT_NEAR(frames, 4 + 250, 3);
+  EXPECT_FALSE(fade.object().activeSelf());
+}
+
+TEST_F(SceneFlowTest, TheTickerGetsTheLevelsNewsAtLevelStart) {
+  StartIn("Level1");
+  NewsLine& news = *MainScript::Instance()->NewsLine;
+  EXPECT_TRUE(news.object().activeSelf());
+  EXPECT_EQ(news.text->text, content::Level(1).news);
+  EXPECT_NEAR(news.rect->anchoredPosition.x, news.rect->rect().width / 2 + 1080, 0.01f);
+}
+
+}  // namespace
+}  // namespace pursuit

@@ -1,0 +1,50 @@
+#pragma once
+// A whole game (main scene, hub, levels) on an in-memory store, stepped by hand.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/game_host.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform_info.h"
+#include "game/core/data.h"
+
+namespace pursuit::testing {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 40;
+
+  void SetUp() override {
+    engine::Layers::Reset();
+    engine::PlatformInfo::ClearOverride();
+    engine::log::SetStderr(false);
+    host = std::make_unique<GameHost>(GameOptions{});
+  }
+  void TearDown() override {
+    host.reset();
+    engine::PlatformInfo::ClearOverride();
+    engine::log::SetStderr(true);
+  }
+
+  Data& record() { return SLS::Data(); }
+  void Start() { host->Start(); }
+  void Frames(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) host->Frame(dt);
+  }
+  // Runs frames until the condition holds; false if it never does within maxFrames.
+  template <class F>
+  bool FramesUntil(F condition, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      host->Frame(kFrame);
+    }
+    return condition();
+  }
+
+  engine::log::MemorySink logs;
+  std::unique_ptr<GameHost> host;
+};
+
+}  // namespace pursuit::testing
