@@ -1,6 +1,8 @@
 // Frame cost of the engine itself, and start-up to the first headless frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "content/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,17 +28,24 @@ void BM_FrameWithActiveObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithActiveObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The main scene built and the first scene requested, on an in-memory store.
+// Start-up to the first frame: the store opened (and on a first run filled with the
+// defaults), the main scene built and the first scene requested.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+  const bool onDisk = state.range(0) != 0;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pursuit-bench-startup";
   engine::log::SetStderr(false);
   for (auto _ : state) {
-    pursuit::GameHost host({});
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    pursuit::GameHost host({onDisk ? dir : std::filesystem::path()});
     host.Start();
     host.Frame(1.0f / 40);
     benchmark::DoNotOptimize(host.scenes().HasPendingLoads());
   }
   engine::log::SetStderr(true);
+  std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

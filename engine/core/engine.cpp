@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 Engine* current = nullptr;
+std::vector<Engine*> live;  // in order of construction; current is the newest
 
 // A snapshot of o's children, for walks whose hooks may reparent them.
 std::vector<SceneObject*> Children(const SceneObject& o) {
@@ -42,6 +43,7 @@ void BeginWait(Routine::promise_type& p, Routine::WaitKind kind, double seconds)
 
 Engine::Engine() {
   Time::Reset();
+  live.push_back(this);
   current = this;
 }
 
@@ -52,7 +54,8 @@ Engine::~Engine() {
     if (Routine::Handle h = std::exchange(routines_[i].handle, nullptr)) h.destroy();
   routines_.clear();
   scenes_.clear();
-  if (current == this) current = nullptr;
+  std::erase(live, this);
+  current = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::Current() {

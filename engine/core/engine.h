@@ -31,7 +31,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this process; there is one at a time.
+  // The engine of this process; there is one at a time. An engine made while another lives
+  // (a test's second engine) is current until it dies; then the newest live one is again.
   static Engine& Current();
   static Engine* CurrentOrNull();
 

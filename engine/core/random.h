@@ -9,7 +9,7 @@ class Random {
  public:
   static void Seed(uint64_t seed) { Gen().seed(seed); }
   static float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Gen()); }
-  // [min, max] for floats, [min, max) for ints, as game code expects.
+  // [min, max) for both; ints exclude max, as game code expects.
   static float Range(float min, float max) {
     if (!(min < max)) return min;
     return std::uniform_real_distribution<float>(min, max)(Gen());

@@ -14,6 +14,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *roots_.back();
   engine_->Register(o);
+  if (!loaded_) engine_->Destroy(o);  // made in a scene that is going: it goes with it, unwoken
   return o;
 }
 

@@ -12,7 +12,7 @@ struct Time {
   static inline float fixedDeltaTime = 0.02f;  // scaled seconds per fixed step
   static inline float fixedUnscaledDeltaTime = 0.02f;
   static inline float maximumDeltaTime = 1.0f / 3;  // a stalled frame counts at most this
-  static inline double time = 0;               // scaled seconds at the start of this frame
+  static inline double time = 0;               // scaled seconds, this frame's deltaTime included
   static inline double unscaledTime = 0;
   static inline double fixedTime = 0;
   static inline int64_t frameCount = 0;

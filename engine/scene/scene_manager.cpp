@@ -148,13 +148,14 @@ void SceneManager::Load(const Entry& entry, LoadSceneMode mode) {
       entry.builder(scene);
     } catch (const std::exception& e) {
       error = e.what();
+      // Unloaded before the scope ends, so nothing half-built wakes.
+      UnloadScene(scene);
     }
     if (previous && previous != &scene && previous->isLoaded() && mode == LoadSceneMode::Additive)
       engine_.SetActiveScene(*previous);
   }
   if (!error.empty()) {
     log::Error("Scene '" + entry.name + "' failed to build: " + error);
-    UnloadScene(scene);
     sceneLoadFailed.Invoke(entry.name, error);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,24 @@ TEST_F(ProgramTest, StartsInTheLevelAskedFor) {
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(nlohmann::json::parse(line)["scene"], "Level7");
   EXPECT_EQ(nlohmann::json::parse(line)["level"], 7);
+}
+
+TEST_F(ProgramTest, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::string garbage(3000, '\x5a');
+  std::ofstream(data / "store.db", std::ios::binary) << garbage;
+  ASSERT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string()).first, 0);
+
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.path().filename().string().starts_with("store.db.corrupt-")) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream moved(aside[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), garbage) << "the old bytes are kept";
+  auto [code, dump] = RunPursuit("--dump-store --data-dir " + data.string());
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(dump.find("1\tint\t0\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, BadOptionExitsWithTwo) { EXPECT_EQ(RunPursuit("--no-such-option").first, 2); }

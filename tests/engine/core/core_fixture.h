@@ -84,8 +84,8 @@ class CoreTest : public ::testing::Test {
     return out;
   }
 
+  CallLog calls;  // outlives the engine, whose probes write into it
   Engine engine;  // its constructor resets Time
-  CallLog calls;
 };
 
 }  // namespace engine::test

@@ -351,7 +351,10 @@ TEST_F(CoreTest, UnloadedSceneDoesNotStayActive) {
   engine.UnloadScene(level);
   EXPECT_EQ(engine.activeScene(), nullptr);
   engine.SetActiveScene(level);  // too late: it goes at the end of the frame all the same
+  Probe& late = Make("late");
+  EXPECT_TRUE(late.object().destroyed());
   Step();
+  EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(engine.scenes().empty());
   EXPECT_EQ(engine.activeScene(), nullptr);
   EXPECT_EQ(engine.CreateObject("o").scene().name(), "Untitled");

@@ -207,7 +207,7 @@ TEST_F(CoreTest, FindObjectOfTypeAmongLoadedObjects) {
   SceneObject& b = engine.CreateObject("B");
   SceneObject& dying = engine.CreateObject("B1", &b.transform());
   dying.AddComponent<Marker>(2);
-  engine.CreateObject("B2", &b.transform()).AddComponent<Marker>(3);
+  Marker& three = engine.CreateObject("B2", &b.transform()).AddComponent<Marker>(3);
   level.CreateObject("L").AddComponent<Marker>(4);
   engine.Destroy(dying);
 
@@ -219,8 +219,9 @@ TEST_F(CoreTest, FindObjectOfTypeAmongLoadedObjects) {
 
   engine.UnloadScene(level);
   EXPECT_EQ(Ids(engine.FindObjectsOfType<Marker>(true)), (std::vector<int>{1, 3}));
-  engine.Destroy(b);
+  engine.Destroy(three);
   EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(true)->id, 1);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(CoreTest, FixedStepsRunInScaledTime) {
 }
 
 TEST_F(CoreTest, FrameRateAndQualityAreSettableAndANewEngineResetsTime) {
+  Engine* mine = &Engine::Current();
   Time::targetFrameRate = 60;
   Time::qualityLevel = 0;
   Time::timeScale = 0.25f;
@@ -78,13 +79,16 @@ TEST_F(CoreTest, FrameRateAndQualityAreSettableAndANewEngineResetsTime) {
   EXPECT_EQ(Time::qualityLevel, 0);
   EXPECT_EQ(Time::frameCount, 3);
 
-  Engine next;
-  EXPECT_EQ(Time::targetFrameRate, -1);
-  EXPECT_EQ(Time::qualityLevel, 2);
-  EXPECT_EQ(Time::timeScale, 1);
-  EXPECT_EQ(Time::frameCount, 0);
-  EXPECT_EQ(Time::time, 0);
-  EXPECT_EQ(&Engine::Current(), &next);
+  {
+    Engine next;
+    EXPECT_EQ(Time::targetFrameRate, -1);
+    EXPECT_EQ(Time::qualityLevel, 2);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::frameCount, 0);
+    EXPECT_EQ(Time::time, 0);
+    EXPECT_EQ(&Engine::Current(), &next);
+  }
+  EXPECT_EQ(&Engine::Current(), mine);  // the fixture's engine is current again
 }
 
 }  // namespace

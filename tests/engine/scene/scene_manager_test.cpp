@@ -90,8 +90,8 @@ TEST_F(SceneManagerTest, UnknownScenesAndFailingBuildersGiveAMessage) {
   log::SetStderr(false);
   EXPECT_FALSE(scenes.LoadScene(7));
   EXPECT_FALSE(scenes.LoadScene("Nowhere"));
-  scenes.Register(5, "Broken", [](Scene& s) {
-    s.CreateObject("half");
+  scenes.Register(5, "Broken", [this](Scene& s) {
+    s.CreateObject("half").AddComponent<Marker>(&events);
     throw std::runtime_error("level05.json: robber.health must be positive");
   });
   std::string failed;
@@ -104,6 +104,7 @@ TEST_F(SceneManagerTest, UnknownScenesAndFailingBuildersGiveAMessage) {
   EXPECT_FALSE(scenes.IsLoaded(5));
   EXPECT_TRUE(logs.Contains("robber.health"));
   EXPECT_EQ(engine.objectCount(), 0u);
+  EXPECT_EQ(events, std::vector<std::string>{}) << "nothing half-built wakes";
 }
 
 TEST_F(SceneManagerTest, InstantiateWakesTheCopyAfterItIsPlaced) {
