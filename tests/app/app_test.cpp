@@ -74,8 +74,13 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, HeadlessRunTracesEverySecondAndSavesProgress) {
   fs::path trace = dir / "trace.jsonl";
-  auto [code, out] = RunPursuit("--headless --seconds 3 --data-dir " + (dir / "data").string() + " --trace " + trace.string());
+  fs::path log = dir / "log.txt";
+  auto [code, out] = RunPursuit("--headless --seconds 3 --data-dir " + (dir / "data").string() + " --trace " +
+                                trace.string() + " --log " + log.string());
   ASSERT_EQ(code, 0);
+  std::ifstream logIn(log);
+  std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  EXPECT_NE(logText.find("1 Loaded race\n"), std::string::npos) << logText;
   std::ifstream in(trace);
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
