@@ -115,6 +115,8 @@ TEST_F(CoreTest, StoppingRoutinesDestroysTheirLocals) {
   EXPECT_EQ(resumesB, 2);
   EXPECT_EQ(resumesOther, 3);
   EXPECT_EQ(engine.routineCount(), 1u);
+  other.StopAllRoutines();  // its local refers to this test's stack
+  EXPECT_TRUE(endedOther);
 }
 
 Routine StopsItself(Probe& p, bool& ended, bool& ranOn, bool onFirstRun, const RoutineHandle* self) {
