@@ -16,6 +16,8 @@
 #include "game/core/data.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/local_publisher.h"
 
 namespace {
 
@@ -30,10 +32,26 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "pursuit-data";
 }
 
+// time<TAB>kind<TAB>args per line, in the order written. A missing store prints nothing.
+int DumpReports(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) return 0;
+  auto store = engine::KeyValueStore::Open(file);
+  if (!store) return 1;
+  for (const engine::StoredReport& r : engine::ReadReports(*store))
+    std::cout << r.time << '\t' << r.kind << '\t' << r.args << '\n';
+  return 0;
+}
+
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int RunHeadless(const Options& o, double seconds) {
-  pursuit::GameHost host({o.dataDir, o.level, o.seed});
+  pursuit::GameOptions options;
+  options.dataDir = o.dataDir;
+  options.startLevel = o.level;
+  options.seed = o.seed;
+  options.ads = o.ads;
+  options.adSeconds = o.adSeconds;
+  pursuit::GameHost host(options);
   pursuit::app::Trace trace;
   if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
 
@@ -67,6 +85,7 @@ int main(int argc, char** argv) {
   if (!o.logFile.empty() && !engine::log::SetFile(o.logFile)) return 1;
 
   if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
+  if (o.dumpReports) return DumpReports(o.dataDir / "store.db");
 
   double seconds = o.seconds.value_or(60);
   if (!o.headless) {

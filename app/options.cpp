@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include "content/scenes.h"
 
 namespace pursuit::app {
@@ -21,7 +23,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
   cli.add_option("--level", o.level, "Start straight in this level (development)")
       ->check(CLI::Range(1, content::LevelsCount));
-  cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
+  std::string ads = "ready";
+  cli.add_option("--ads", ads, "How the local publisher fills advertisements")
+      ->check(CLI::IsMember({"ready", "never", "slow"}));
+  cli.add_option("--ad-seconds", o.adSeconds, "Real seconds an advertisement runs before it pays")
+      ->check(CLI::Range(0.0, 600.0));
+  auto* dumpStore = cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
+  cli.add_flag("--dump-reports", o.dumpReports, "Print the analytics reports (time, kind, arguments) and quit")
+      ->excludes(dumpStore);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   try {
@@ -31,7 +40,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, 2, std::string(e.what()) + "\n" + cli.help()};
   }
+  // NaN passes every range check.
+  for (auto [name, value] : {std::pair{"--seconds", seconds}, {"--fps", o.fps}, {"--ad-seconds", o.adSeconds}})
+    if (!std::isfinite(value)) return {std::nullopt, 2, std::string(name) + ": not a number\n" + cli.help()};
   if (secondsOpt->count() > 0) o.seconds = seconds;
+  o.ads = engine::ParseAdMode(ads).value_or(engine::AdMode::Ready);
   return {o, 0, ""};
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/local_publisher.h"
+
 namespace pursuit::app {
 
 struct Options {
@@ -17,6 +19,9 @@ struct Options {
   std::filesystem::path traceFile;
   int level = 0;
   bool dumpStore = false;
+  bool dumpReports = false;
+  engine::AdMode ads = engine::AdMode::Ready;
+  double adSeconds = 3;
 };
 
 struct ParseResult {

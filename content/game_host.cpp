@@ -24,10 +24,13 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
   scenes_ = std::make_unique<engine::SceneManager>(*engine_);
   pointer_ = std::make_unique<engine::Pointer>(*engine_);
   ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);
+  publisher_ = std::make_unique<engine::LocalPublisher>(*engine_, scenes_.get(), store_.get(),
+                                                        engine::LocalPublisher::Options{options_.ads, options_.adSeconds});
 }
 
 GameHost::~GameHost() {
   Quit();
+  publisher_.reset();
   ui_.reset();
   pointer_.reset();
   scenes_.reset();
@@ -58,9 +61,10 @@ void GameHost::Quit() {
 
 std::string GameHost::PlayScene() const {
   // While a level replaces the hub both are loaded for a frame; the newer one counts.
+  // Negative build indices are no game scenes (the publisher's overlay).
   const auto& all = engine_->scenes();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->isLoaded() && (*it)->buildIndex() != content::MainSceneIndex) return (*it)->name();
+    if ((*it)->isLoaded() && (*it)->buildIndex() > content::MainSceneIndex) return (*it)->name();
   return "";
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/pointer.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/local_publisher.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_events.h"
 
@@ -18,6 +19,8 @@ struct GameOptions {
   std::filesystem::path dataDir;  // empty: an in-memory store (tests)
   int startLevel = 0;             // development start straight in this level
   uint64_t seed = 1;
+  engine::AdMode ads = engine::AdMode::Ready;  // how the local publisher fills requests
+  double adSeconds = 3;                        // real seconds an advertisement runs
 };
 
 class GameHost {
@@ -38,6 +41,7 @@ class GameHost {
   engine::Pointer& pointer() { return *pointer_; }
   engine::UiEvents& ui() { return *ui_; }
   engine::KeyValueStore& store() { return *store_; }
+  engine::LocalPublisher& publisher() { return *publisher_; }
 
   // The loaded level or hub scene, "" while only the main scene is loaded.
   std::string PlayScene() const;
@@ -49,6 +53,7 @@ class GameHost {
   std::unique_ptr<engine::SceneManager> scenes_;
   std::unique_ptr<engine::Pointer> pointer_;
   std::unique_ptr<engine::UiEvents> ui_;
+  std::unique_ptr<engine::LocalPublisher> publisher_;
   engine::Subscription onLoaded_;
   bool quit_ = false;
 };

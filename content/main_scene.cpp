@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_helper.h"
 #include "game/core/fade.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
@@ -46,6 +47,7 @@ void BuildMainScene(engine::Scene& scene) {
   engine::SceneObject& loaderObject = scene.CreateObject("LevelLoader");
   LevelLoader& loader = loaderObject.AddComponent<LevelLoader>();
   loader.levelsCount = LevelsCount;
+  scene.CreateObject("AdsHelper").AddComponent<AdsHelper>();
 
   engine::SceneObject& canvas = CanvasObject(scene, "Canvas", 0);
   engine::SceneObject& news = BuildNewsLine(canvas);

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/ads/publisher.h"
 #include "game/core/data.h"
 #include "game/core/fade.h"
 #include "game/core/main_script.h"
@@ -46,6 +47,8 @@ void LevelLoader::LoadLevel(int scene) {
     inHab = false;
   }
   SetRestartButton(false);
+  if (scene == ManualRestart)
+    SendLevelFinished(std::to_string(currentLevel), LevelResult::manual_restart, "", "", "race");
   scene = target;
   ShowBlack();
   if (currentLevel != 0 && scenes.IsLoaded(currentLevel)) scenes.UnloadScene(currentLevel);
@@ -84,10 +87,18 @@ void LevelLoader::SceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
     SetRestartButton(true);
     currentLevel = scene.buildIndex();
     SLS::Data().Level.SetValue(scene.buildIndex());
+    SendLevelStart(std::to_string(scene.buildIndex()), true, "", "race");
+    StartRoutine(ReportAdOffers());
     engine::log::Info(std::to_string(scene.buildIndex()) + " Loaded race");
   }
   if (MainScript* m = Main(); m && m->FadeOnLoad) m->FadeOnLoad->StartFadeOut();
   engine::SceneManager::Current().SetActiveScene(scene);
+}
+
+engine::Routine LevelLoader::ReportAdOffers() {
+  co_await engine::WaitSeconds(2);
+  SendAdOffer(AdRewardType::panzer);
+  SendAdOffer(AdRewardType::full_energy);
 }
 
 }  // namespace pursuit

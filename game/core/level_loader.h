@@ -24,6 +24,8 @@ class LevelLoader : public engine::Component {
   void LoadHab(bool nextLevel, bool unload_level);
   void LoadNextLevel();
   void SceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+  // Started when a level has loaded; a load of another scene drops it.
+  engine::Routine ReportAdOffers();
 
  private:
   engine::Subscription sceneLoaded_;

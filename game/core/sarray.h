@@ -44,7 +44,11 @@ class SArray {
     Save();
   }
 
-  std::string Key() const { return "A" + std::to_string(index); }
+  std::string Key() const {
+    std::string key = std::to_string(index);
+    key.insert(key.begin(), 'A');  // not "A" + ...: GCC 12 warns falsely about that under -O2
+    return key;
+  }
 
   void Save() {
     engine::KeyValueStore* store = PersistentStore();

@@ -21,6 +21,9 @@ TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--fps", "0"}, {"--fps", "fast"}, {"--seconds", "-1"},
       {"--level", "0"}, {"--level", "13"}, {"--seed"}, {"stray"},
+      {"--ads", "sometimes"}, {"--ads", "instant"}, {"--ad-seconds", "-1"}, {"--ad-seconds", "nan"},
+      {"--fps", "nan"}, {"--seconds", "nan"},
+      {"--dump-store", "--dump-reports"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseOptions(args);
@@ -47,6 +50,23 @@ TEST(Options, DefaultsAndValues) {
   EXPECT_EQ(r.options->level, 3);
   EXPECT_EQ(r.options->dataDir, "d");
   EXPECT_EQ(r.options->traceFile, "t.jsonl");
+}
+
+TEST(Options, PublisherOptions) {
+  ParseResult none = ParseOptions({});
+  ASSERT_TRUE(none.options);
+  EXPECT_EQ(none.options->ads, engine::AdMode::Ready);
+  EXPECT_EQ(none.options->adSeconds, 3);
+  EXPECT_FALSE(none.options->dumpReports);
+  const std::pair<const char*, engine::AdMode> modes[] = {
+      {"ready", engine::AdMode::Ready}, {"never", engine::AdMode::Never}, {"slow", engine::AdMode::Slow}};
+  for (auto [text, mode] : modes) {
+    ParseResult r = ParseOptions({"--ads", text, "--ad-seconds", "0.5", "--dump-reports"});
+    ASSERT_TRUE(r.options) << text;
+    EXPECT_EQ(r.options->ads, mode);
+    EXPECT_EQ(r.options->adSeconds, 0.5);
+    EXPECT_TRUE(r.options->dumpReports);
+  }
 }
 
 // Runs the real program; returns its exit code and standard output.
@@ -131,6 +151,30 @@ TEST_F(ProgramTest, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {
   auto [code, dump] = RunPursuit("--dump-store --data-dir " + data.string());
   EXPECT_EQ(code, 0);
   EXPECT_NE(dump.find("1\tint\t0\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AHeadlessRunReportsTheLevelStartThenTwoAdOffers) {
+  fs::path data = dir / "data";
+  ASSERT_EQ(RunPursuit("--headless --seconds 4 --data-dir " + data.string()).first, 0);
+  auto [code, dump] = RunPursuit("--dump-reports --data-dir " + data.string());
+  ASSERT_EQ(code, 0);
+  std::istringstream rows(dump);
+  std::vector<std::string> reports;
+  for (std::string row; std::getline(rows, row);) {
+    size_t tab = row.find('\t');
+    ASSERT_NE(tab, std::string::npos) << row;
+    EXPECT_EQ(row[tab - 1], 'Z') << "UTC time first: " << row;
+    reports.push_back(row.substr(tab + 1));
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{"level_start\t[\"1\",true,\"\",\"race\"]", "ad_offer\t[\"panzer\"]",
+                                               "ad_offer\t[\"full_energy\"]"}));
+}
+
+TEST_F(ProgramTest, DumpingTheReportsOfAMissingStorePrintsNothing) {
+  auto [code, dump] = RunPursuit("--dump-reports --data-dir " + (dir / "none").string());
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dump, "");
+  EXPECT_FALSE(fs::exists(dir / "none")) << "nothing is created";
 }
 
 TEST_F(ProgramTest, BadOptionExitsWithTwo) { EXPECT_EQ(RunPursuit("--no-such-option").first, 2); }

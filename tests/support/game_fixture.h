@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "content/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/platform/local_publisher.h"
 #include "engine/platform/platform_info.h"
 #include "game/core/data.h"
 
@@ -20,7 +22,7 @@ class GameFixture : public ::testing::Test {
     engine::Layers::Reset();
     engine::PlatformInfo::ClearOverride();
     engine::log::SetStderr(false);
-    host = std::make_unique<GameHost>(GameOptions{});
+    host = std::make_unique<GameHost>(Options());
   }
   void TearDown() override {
     host.reset();
@@ -28,7 +30,14 @@ class GameFixture : public ::testing::Test {
     engine::log::SetStderr(true);
   }
 
+  // Advertisements pay at the next frame without a panel.
+  static GameOptions Options() {
+    GameOptions options;
+    options.ads = engine::AdMode::Instant;
+    return options;
+  }
   Data& record() { return SLS::Data(); }
+  std::vector<engine::StoredReport> reports() { return engine::ReadReports(host->store()); }
   void Start() { host->Start(); }
   void Frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) host->Frame(dt);

@@ -1,0 +1,134 @@
+#pragma once
+// The desktop stand-in for the publisher SDK. Advertisements are a full-screen panel above
+// every other UI that counts down adSeconds of real time; analytics reports go into the
+// reports table of the store and into the log.
+//
+// Queued events (reward, then closed) are delivered in the engine's load phase, right after
+// the scene loads of that frame have finished and before input is sampled. So a reward is
+// never raised inside the request or the click that caused it, but at the start of the next
+// frame. The countdown is also advanced there, from the unscaled clock.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/platform/publisher_sdk.h"
+
+namespace engine {
+
+class Button;
+class Engine;
+class KeyValueStore;
+class Scene;
+class SceneManager;
+class SceneObject;
+class Text;
+
+// ready: every request fills. never: nothing ever fills. slow: nothing fills during the
+// first 10 real seconds after each level scene (a name beginning "Level") has loaded.
+// instant: rewarded ads pay at the next delivery point without a panel (tests, the bot).
+enum class AdMode { Ready, Never, Slow, Instant };
+std::string_view Name(AdMode mode);
+std::optional<AdMode> ParseAdMode(std::string_view text);
+
+// One row of the reports table: UTC ISO-8601 time, kind, JSON array of arguments.
+struct StoredReport {
+  std::string time;
+  std::string kind;
+  std::string args;
+};
+// Every report in the order written; what cannot be read is logged and left out.
+std::vector<StoredReport> ReadReports(const KeyValueStore& store);
+
+class LocalPublisher final : public PublisherSdk {
+ public:
+  struct Options {
+    AdMode mode = AdMode::Ready;
+    double adSeconds = 3;  // real seconds before an advertisement may be closed with its reward
+  };
+  static constexpr double SlowSeconds = 10;
+  static constexpr int PanelSortingOrder = 32000;  // above every canvas of the game
+  static constexpr int BannerSortingOrder = 31000;
+  static constexpr const char* OverlayScene = "Publisher";  // build index -1: no game scene
+
+  // scenes: for the slow mode's level loads (may be null); store: for reports (may be null,
+  // then reports are only logged). Both, and the engine, must outlive the publisher.
+  LocalPublisher(Engine& engine, SceneManager* scenes, KeyValueStore* store, Options options);
+  ~LocalPublisher() override;
+
+  void ShowInterstitial() override;
+  void ShowRewarded(int purpose, std::string_view purposeName) override;
+  void ShowBanner() override;
+  bool IsRewardedReady() const override;
+
+  void ReportLevelStart(std::string_view levelId, bool measuring, std::string_view skin,
+                        std::string_view gameType) override;
+  void ReportLevelFinished(std::string_view levelId, std::string_view result, std::string_view reason,
+                           std::string_view enemy, std::string_view gameType) override;
+  void ReportAdOffer(std::string_view purpose) override;
+  void ReportConsumable(std::string_view consumableId) override;
+  void ReportUpgrade(std::string_view contentId, int level, std::string_view condition) override;
+  void ReportUnlock(std::string_view contentId, std::string_view condition) override;
+
+  const Options& options() const { return options_; }
+
+  // The panel, for the window, the bot and tests.
+  bool IsShowing() const { return showing_ != Showing::None; }
+  bool CountdownOver() const;
+  double SecondsLeft() const;  // of the countdown; 0 when over or nothing shows
+  // What the close control does: during the countdown it skips (no reward), after it closes
+  // with the reward.
+  void Close();
+  SceneObject* Panel() const;
+  Button* CloseButton() const;
+  bool BannerShown() const;  // requested, filled, and its overlay not unloaded since
+
+  static constexpr const char* RewardedUnit = "local-rewarded";
+  static constexpr const char* InterstitialUnit = "local-interstitial";
+  static constexpr const char* BannerUnit = "local-banner";
+
+ private:
+  enum class Showing { None, Interstitial, Rewarded };
+  struct Ending {  // a rewarded advertisement that ended; raised at the next delivery point
+    int purpose;
+    bool paid;
+    AdInfo info;
+  };
+
+  bool ModeFills() const;  // the mode would fill a request now
+  bool Fills() const;      // and no advertisement shows
+  void Show(Showing kind, int purpose, std::string_view what);
+  void Finish(bool paid);
+  void OnLoadPhase();
+  void Tick();
+  void Deliver();
+
+  Scene& Overlay();
+  void BuildPanel();
+  void BuildBanner();
+  void Write(std::string_view kind, const std::string& args);
+
+  Engine& engine_;
+  KeyValueStore* store_;
+  Options options_;
+  Showing showing_ = Showing::None;
+  int purpose_ = 0;
+  std::string what_;  // of what shows, for the log
+  double shownAt_ = 0;  // unscaled time
+  std::optional<double> levelLoadedAt_;
+  bool bannerShown_ = false;
+  std::vector<Ending> pending_;
+
+  Ref<SceneObject> panel_;
+  Ref<SceneObject> banner_;
+  Ref<Text> countdown_;
+  Ref<Text> closeLabel_;
+  Ref<Button> closeButton_;
+  Subscription loadPhase_;
+  Subscription sceneLoaded_;
+  Subscription closeClick_;
+};
+
+}  // namespace engine
