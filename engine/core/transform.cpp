@@ -98,6 +98,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+  if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);  // no direction to face
   glm::vec3 f = glm::normalize(forward);
   glm::vec3 r = glm::cross(up, f);
   if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
