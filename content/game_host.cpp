@@ -21,9 +21,12 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
   engine::Random::Seed(options_.seed);
 
   engine_ = std::make_unique<engine::Engine>();
+  audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   scenes_ = std::make_unique<engine::SceneManager>(*engine_);
   pointer_ = std::make_unique<engine::Pointer>(*engine_);
   ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);
+  physics_ = std::make_unique<engine::PhysicsWorld>(*engine_);
+  physics_->HandlePointerPresses(*ui_);
   publisher_ = std::make_unique<engine::LocalPublisher>(*engine_, scenes_.get(), store_.get(),
                                                         engine::LocalPublisher::Options{options_.ads, options_.adSeconds});
 }
@@ -31,6 +34,7 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
 GameHost::~GameHost() {
   Quit();
   publisher_.reset();
+  physics_.reset();  // before the UI it hooked into; the scene's bodies just leave it
   ui_.reset();
   pointer_.reset();
   scenes_.reset();

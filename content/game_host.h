@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/pointer.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/scene/scene_manager.h"
@@ -37,6 +39,8 @@ class GameHost {
   void Quit();
 
   engine::Engine& engine() { return *engine_; }
+  engine::AudioSystem& audio() { return *audio_; }
+  engine::PhysicsWorld& physics() { return *physics_; }
   engine::SceneManager& scenes() { return *scenes_; }
   engine::Pointer& pointer() { return *pointer_; }
   engine::UiEvents& ui() { return *ui_; }
@@ -50,6 +54,8 @@ class GameHost {
   GameOptions options_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::AudioSystem> audio_;
+  std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::SceneManager> scenes_;
   std::unique_ptr<engine::Pointer> pointer_;
   std::unique_ptr<engine::UiEvents> ui_;

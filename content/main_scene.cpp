@@ -1,5 +1,6 @@
 #include "content/main_scene.h"
 
+#include "content/audio/sound_bank.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "engine/ui/button.h"
@@ -48,6 +49,7 @@ void BuildMainScene(engine::Scene& scene) {
   LevelLoader& loader = loaderObject.AddComponent<LevelLoader>();
   loader.levelsCount = LevelsCount;
   scene.CreateObject("AdsHelper").AddComponent<AdsHelper>();
+  BuildAudio(scene);
 
   engine::SceneObject& canvas = CanvasObject(scene, "Canvas", 0);
   engine::SceneObject& news = BuildNewsLine(canvas);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/audio/music_manager.h"
 #include "game/core/data.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
@@ -16,6 +17,7 @@ void GameScript::Start() {
   if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, true};
   CheckBtnLevelText();
   RestoreValues();
+  if (MusicManager* music = MusicManager::Instance()) music->SetMusicMode(MusicMode::Level);
 }
 
 void GameScript::CheckBtnLevelText() {

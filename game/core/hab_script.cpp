@@ -1,5 +1,7 @@
 #include "game/core/hab_script.h"
 
+#include "game/audio/music_manager.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/data.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
@@ -8,10 +10,19 @@ namespace pursuit {
 
 void HabScript::Start() {
   if (MainScript* m = MainScript::Instance(); m && m->SniperText) m->SniperText->SetActive(false);
+  if (MusicManager* music = MusicManager::Instance()) music->SetMusicMode(MusicMode::Hub);
 }
 
 void HabScript::NextLevel() {
   if (MainScript* m = MainScript::Instance(); m && m->LevelLoader) m->LevelLoader->LoadLevel(SLS::Data().Level.Value());
+}
+
+void HabScript::PlayButtonClick() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::BUTTON_CLICK);
+}
+
+void HabScript::PlayUpgradeClick() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::BUY_UPGRADE);
 }
 
 }  // namespace pursuit

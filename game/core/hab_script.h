@@ -8,6 +8,8 @@ class HabScript : public engine::Component {
  public:
   void Start() override;
   void NextLevel();
+  void PlayButtonClick();
+  void PlayUpgradeClick();
 };
 
 }  // namespace pursuit

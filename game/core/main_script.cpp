@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform_info.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/sound_manager.h"
 
 namespace pursuit {
 
@@ -20,6 +22,11 @@ void MainScript::Awake() {
   engine::Time::targetFrameRate = TargetFrameRate;
   // Older phones get the lowest quality level; the desktop has no SDK level and keeps its own.
   if (std::optional<int> sdk = getSDKInt(); sdk && *sdk <= OldAndroidSdk) engine::Time::qualityLevel = 0;
+}
+
+void MainScript::Start() {
+  if (MusicManager* music = MusicManager::Instance()) music->Init();
+  if (SoundManager* sound = SoundManager::Instance()) sound->Init();
 }
 
 }  // namespace pursuit

@@ -31,6 +31,7 @@ class MainScript : public engine::Component {
   std::array<bool, 4> IsBtnActive{};
 
   void Awake() override;
+  void Start() override;
 
   static std::optional<int> getSDKInt();
 

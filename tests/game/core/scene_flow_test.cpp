@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/scenes.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/audio/music_manager.h"
 #include "game/core/fade.h"
 #include "game/core/game_script.h"
 #include "game/core/level_loader.h"
@@ -193,6 +196,35 @@ TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
   // 0.1 s hold, then 250 steps of 0.004, one per frame.
   EXPECT_NEAR(frames, 4 + 250, 3);
   EXPECT_FALSE(fade.object().activeSelf());
+}
+
+TEST_F(SceneFlowTest, MusicFollowsTheHubAndTheLevels) {
+  record().TutorDone.SetValue(1);
+  StartIn("Hab");
+  Frames(1);
+  MusicManager& music = *MusicManager::Instance();
+  auto playingFrom = [&](const auto& list) {
+    const auto& clip = music.AudioSource->clip;
+    return music.AudioSource->isPlaying() && std::find(list.begin(), list.end(), clip) != list.end();
+  };
+  EXPECT_EQ(music.MusicMode(), MusicMode::Hub);
+  EXPECT_TRUE(playingFrom(music.hub));
+
+  loader().LoadLevel(2);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level2"); }, 5));
+  EXPECT_EQ(music.MusicMode(), MusicMode::Level);
+  EXPECT_TRUE(playingFrom(music.level));
+  auto track = music.AudioSource->clip;
+  double position = music.AudioSource->time();
+
+  // From one level to the next the track goes on.
+  loader().LoadLevel(3);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level3"); }, 5));
+  EXPECT_EQ(music.AudioSource->clip, track);
+  EXPECT_GT(music.AudioSource->time(), position);
+
+  record().MusicEnabled.SetValue(false);
+  EXPECT_FALSE(music.AudioSource->isPlaying());
 }
 
 TEST_F(SceneFlowTest, TheTickerGetsTheLevelsNewsAtLevelStart) {

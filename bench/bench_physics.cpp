@@ -1,0 +1,109 @@
+// One physics step of a busy chase: 1 robber, 4 police cars and 10 traffic cars as dynamic
+// car-sized boxes on a static ground, and 30 walkers as kinematic capsules moved each step.
+// Also what a ray cast and a sphere overlap cost in a town of static props.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Drives its body round a circle at chase speed, as the vehicle package would.
+class Circler : public engine::Component {
+ public:
+  glm::vec3 centre{0.0f};
+  float radius = 20, speed = 15, angle = 0;
+  void FixedUpdate() override {
+    angle += speed / radius * kStep;
+    auto* rb = GetComponent<engine::Rigidbody>();
+    glm::vec3 v(-std::sin(angle) * speed, rb->velocity().y, std::cos(angle) * speed);
+    rb->SetVelocity(v);
+  }
+};
+
+// Walks back and forth along x by setting its transform.
+class Walker : public engine::Component {
+ public:
+  glm::vec3 start{0.0f};
+  float t = 0;
+  void FixedUpdate() override {
+    t += kStep;
+    transform().SetPosition(start + glm::vec3(std::sin(t) * 5, 0, 0));
+  }
+};
+
+struct Chase {
+  engine::Engine engine;
+  engine::PhysicsWorld world{engine};
+
+  explicit Chase(int props) {
+    engine::SceneObject& ground = engine.CreateObject("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().size = {400, 1, 400};
+    for (int i = 0; i < 15; ++i) {
+      engine::SceneObject& car = engine.CreateObject("car");
+      float ring = 25.0f * static_cast<float>(i % 5) + 15;
+      float at = static_cast<float>(i) * 0.9f;
+      car.transform().SetPosition({std::cos(at) * ring, 0.76f, std::sin(at) * ring});
+      car.AddComponent<engine::BoxCollider>().size = {2, 1.5f, 4.5f};
+      auto& rb = car.AddComponent<engine::Rigidbody>();
+      rb.mass = 1500;
+      auto& drive = car.AddComponent<Circler>();
+      drive.radius = ring;
+      drive.angle = at;
+    }
+    for (int i = 0; i < 30; ++i) {
+      engine::SceneObject& walker = engine.CreateObject("walker");
+      glm::vec3 start(-60.0f + 4.0f * static_cast<float>(i), 0.9f, 60);
+      walker.transform().SetPosition(start);
+      auto& capsule = walker.AddComponent<engine::CapsuleCollider>();
+      capsule.radius = 0.3f;
+      capsule.height = 1.8f;
+      walker.AddComponent<engine::Rigidbody>().SetKinematic(true);
+      walker.AddComponent<Walker>().start = start;
+    }
+    for (int i = 0; i < props; ++i) {
+      engine::SceneObject& house = engine.CreateObject("house");
+      house.transform().SetPosition({-190.0f + 12.0f * static_cast<float>(i % 32), 4, -150.0f + 12.0f * static_cast<float>(i / 32)});
+      house.AddComponent<engine::BoxCollider>().size = {8, 8, 8};
+    }
+    for (int i = 0; i < 50; ++i) engine.Frame(kStep);  // settle: Start runs, cars land
+  }
+};
+
+void BM_ChaseStep(benchmark::State& state) {
+  engine::log::SetStderr(false);
+  Chase chase(static_cast<int>(state.range(0)));
+  for (auto _ : state) chase.engine.Frame(kStep);  // one fixed step per frame
+  state.counters["objects"] = chase.world.objectCount();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_ChaseStep)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_RayDownToGround(benchmark::State& state) {
+  Chase chase(static_cast<int>(state.range(0)));
+  float x = 0;
+  for (auto _ : state) {
+    x = x > 100 ? -100 : x + 0.7f;
+    engine::RaycastHit hit;
+    benchmark::DoNotOptimize(engine::Physics::Raycast({x, 10, -20}, {0, -1, 0}, hit, 20));
+  }
+}
+BENCHMARK(BM_RayDownToGround)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_SpawnPointOverlap(benchmark::State& state) {
+  Chase chase(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::Physics::CheckSphere({15, 1, 0}, 1.65f, engine::Physics::AllLayers));
+}
+BENCHMARK(BM_SpawnPointOverlap)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

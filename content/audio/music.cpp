@@ -1,0 +1,387 @@
+#include "content/audio/music.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace pursuit::content {
+namespace {
+
+using namespace synth;
+
+// ---- instruments: one rendered note each, stamped wherever the pattern plays it ----
+
+Buffer Kick() {
+  Buffer b(Frames(0.32));
+  Osc o;
+  Envelope env(static_cast<int>(b.size()), 0.001f, 0.11f);
+  Glider pitch(160, 45, 0.03f);
+  for (float& s : b) s = env.Next() * o.Sine(pitch.Next());
+  return b;
+}
+
+Buffer NoiseHit(uint32_t seed, float seconds, float hz, float q, float attack, float tau, bool highPass) {
+  Buffer b(Frames(seconds));
+  Noise noise(seed);
+  Svf f;
+  f.Set(hz, q);
+  Envelope env(static_cast<int>(b.size()), attack, tau);
+  for (float& s : b) s = env.Next() * (highPass ? f.High(noise()) : f.Band(noise()));
+  return b;
+}
+
+Buffer Snare() {
+  Buffer b = NoiseHit(5, 0.25f, 2000, 0.8f, 0.001f, 0.06f, false);
+  Osc o;
+  Envelope env(static_cast<int>(b.size()), 0.001f, 0.05f);
+  for (int i = 0; i < static_cast<int>(b.size()); ++i) b[i] = 1.3f * b[i] + 0.6f * env.Next() * o.Sine(185);
+  return b;
+}
+
+Buffer Clap() {
+  Buffer b(Frames(0.3));
+  for (int k = 0; k < 3; ++k) Stamp(b, NoiseHit(20 + k, 0.02f, 1500, 1.0f, 0.0005f, 0.004f, false), Frames(0.01 * k), 1.0f, false);
+  Stamp(b, NoiseHit(23, 0.25f, 1500, 1.0f, 0.001f, 0.06f, false), Frames(0.03), 0.7f, false);
+  return b;
+}
+
+// Bass with a low-pass that snaps shut: the driving tracks.
+Buffer PluckBass(int midi, int length) {
+  Buffer b(length);
+  const float hz = NoteHz(static_cast<float>(midi));
+  Osc saw, sub;
+  Svf f;
+  Envelope env(length, 0.002f, 0.4f, 0.01f);
+  for (int i = 0; i < length; ++i) {
+    if (i % 16 == 0) f.Set(250.0f + 2200.0f * std::exp(-static_cast<float>(i) / (0.07f * Rate)), 1.3f);
+    b[i] = env.Next() * (f.Low(saw.Saw(hz)) + 0.5f * sub.Sine(hz * 0.5f));
+  }
+  return b;
+}
+
+// Round bass: the calm tracks.
+Buffer SoftBass(int midi, int length) {
+  Buffer b(length);
+  const float hz = NoteHz(static_cast<float>(midi));
+  Dds a(hz), c(hz * 2);
+  Envelope env(length, 0.01f, 0.9f, 0.04f);
+  for (float& x : b) x = env.Next() * (a.Sine() + 0.25f * c.Triangle());
+  return b;
+}
+
+// One tone of the warm pad: two detuned saws, darkened as by two gentle poles at 1.4 kHz,
+// without its envelope, so chords that share a tone share its render.
+Buffer PadTone(int midi, int length) {
+  const float hz = NoteHz(static_cast<float>(midi));
+  const Wavetable saw(std::min(48, static_cast<int>(6000 / hz)), [hz](int k) {
+    const float f = static_cast<float>(k) * hz / 1400.0f;
+    return 1.0f / (static_cast<float>(k) * (1.0f + f * f));
+  });
+  Buffer b(length);
+  Dds a(hz * 1.0035f, 0.13f * static_cast<float>(midi % 7)), c(hz * 0.9965f, 0.61f);
+  for (float& x : b) x = saw.At(a.Next()) + saw.At(c.Next());
+  return b;
+}
+
+// The pad's envelope over summed tones: rises slowly and rings on past length.
+Buffer PadChord(const std::vector<const Buffer*>& tones, int length) {
+  Buffer b(tones.empty() ? 0 : tones[0]->size());
+  for (const Buffer* t : tones)
+    for (size_t i = 0; i < b.size(); ++i) b[i] += (*t)[i];
+  const int n = static_cast<int>(b.size()), attack = Frames(0.25), release = n - length;
+  for (int i = 0; i < n; ++i) {
+    float e = std::min(1.0f, static_cast<float>(i) / static_cast<float>(attack));
+    if (i > length) e *= 1.0f - static_cast<float>(i - length) / static_cast<float>(release);
+    b[i] *= e / static_cast<float>(tones.size());
+  }
+  return b;
+}
+
+// Tine piano by two-operator FM; the brightness fades faster than the note.
+Buffer EPiano(int midi, int length) {
+  Buffer b(length);
+  const float hz = NoteHz(static_cast<float>(midi));
+  Dds mod(hz), car(hz);
+  Envelope env(length, 0.002f, 0.7f, 0.03f);
+  Glider brightness(1.5f * 0.159f, 0.2f * 0.159f, 0.25f);  // phase deviation, in cycles
+  for (float& x : b) {
+    const float deviation = brightness.Next() * mod.Sine();
+    const auto offset = static_cast<uint32_t>(static_cast<int32_t>(deviation * 4294967296.0f));
+    x = env.Next() * TableAt(SineTable.data(), car.Next() + offset);
+  }
+  return b;
+}
+
+// Three inharmonic partials, the higher ones fading first.
+Buffer Bell(int midi) {
+  Buffer b(Frames(1.0));
+  const int n = static_cast<int>(b.size());
+  const float hz = NoteHz(static_cast<float>(midi));
+  Dds o1(hz), o2(hz * 2.76f), o3(hz * 5.4f);
+  Envelope e1(n, 0.002f, 0.4f, 0.02f), e2(n, 0.002f, 0.18f, 0.02f), e3(n, 0.002f, 0.08f, 0.02f);
+  for (float& s : b) s = e1.Next() * o1.Sine() + 0.35f * e2.Next() * o2.Sine() + 0.15f * e3.Next() * o3.Sine();
+  return b;
+}
+
+// Short bright chord for off-beat hits.
+Buffer Stab(const std::vector<int>& notes, float seconds) {
+  Buffer b(Frames(seconds));
+  const int n = static_cast<int>(b.size());
+  for (int midi : notes) {
+    const float hz = NoteHz(static_cast<float>(midi));
+    Osc saw;
+    Svf f;
+    Envelope env(n, 0.002f, seconds * 0.6f, 0.02f);
+    for (int i = 0; i < n; ++i) {
+      if (i % 16 == 0) f.Set(700.0f + 2600.0f * std::exp(-static_cast<float>(i) / (0.05f * Rate)), 1.0f);
+      b[i] += env.Next() * f.Low(saw.Saw(hz)) / static_cast<float>(notes.size());
+    }
+  }
+  return b;
+}
+
+Buffer Lead(int midi, float seconds) {
+  Buffer b(Frames(seconds));
+  const int n = static_cast<int>(b.size());
+  const float hz = NoteHz(static_cast<float>(midi));
+  Osc sq;
+  Svf f;
+  Envelope env(n, 0.002f, seconds * 0.7f, 0.015f);
+  for (int i = 0; i < n; ++i) {
+    if (i % 16 == 0) f.Set(600.0f + 3500.0f * std::exp(-static_cast<float>(i) / (0.04f * Rate)), 1.2f);
+    b[i] = env.Next() * f.Low(sq.Square(hz, 0.3f));
+  }
+  return b;
+}
+
+// ---- the sequencer ----
+
+// Keys of the sequencer's note cache that it fills itself.
+constexpr int kPadInstrument = 100, kPadToneInstrument = 101;
+
+class Sequencer {
+ public:
+  explicit Sequencer(const Song& song) : song_(song), step_(song.sixteenth()), out_(static_cast<size_t>(song.frames())), rng_(song.seed) {}
+
+  const std::vector<int>& Chord(int bar) const { return song_.chords[static_cast<size_t>(bar) % song_.chords.size()]; }
+  // The chord's tones at the key's octave plus shift.
+  std::vector<int> Voicing(int bar, int shift) const {
+    std::vector<int> v;
+    for (int t : Chord(bar)) v.push_back(song_.key + t + shift);
+    return v;
+  }
+  // The chord's root in the bass octave: low enough to carry, high enough for a phone.
+  int BassRoot(int bar) const {
+    const int lowest = song_.style == Song::Style::Calm ? 40 : 33;
+    int n = song_.key + Chord(bar)[0];
+    while (n >= lowest + 12) n -= 12;
+    while (n < lowest) n += 12;
+    return n;
+  }
+  int Steps(int n) const { return n * step_; }
+  float Humanize(float gain) { return gain * (0.88f + 0.12f * rng_.Uniform()); }
+  Noise& rng() { return rng_; }
+
+  // Each note is rendered once, at its first use.
+  template <class Make>
+  const Buffer& Note(int instrument, int a, int b, Make make) {
+    auto [it, fresh] = cache_.try_emplace(std::tuple{instrument, a, b});
+    if (fresh) it->second = make();
+    return it->second;
+  }
+  const Buffer& Pad(int bar, int chordKey, int shift) {
+    return Note(kPadInstrument, chordKey, shift, [&] {
+      const int length = Steps(16), ring = length + Frames(0.5);
+      std::vector<const Buffer*> tones;
+      for (int midi : Voicing(bar, shift)) tones.push_back(&Note(kPadToneInstrument, midi, ring, [&] { return PadTone(midi, ring); }));
+      return PadChord(tones, length);
+    });
+  }
+  void At(int bar, int step, const Buffer& note, float gain) {
+    Stamp(out_, note, static_cast<int64_t>(bar) * 16 * step_ + static_cast<int64_t>(step) * step_, gain, true);
+  }
+  Buffer Finish() {
+    Normalize(out_, 0.8f);
+    return std::move(out_);
+  }
+
+ private:
+  const Song& song_;
+  int step_;
+  Buffer out_;
+  Noise rng_;
+  std::map<std::tuple<int, int, int>, Buffer> cache_;
+};
+
+enum Instrument { kKick, kSnare, kClap, kHat, kOpenHat, kShaker, kPluckBass, kSoftBass, kEPiano, kBell, kStab, kLead };
+
+// Notes of a chord are cached under the first bar of the progression with that chord.
+int ChordKey(const Song& s, int bar) {
+  const auto& chord = s.chords[static_cast<size_t>(bar) % s.chords.size()];
+  return static_cast<int>(std::find(s.chords.begin(), s.chords.end(), chord) - s.chords.begin());
+}
+
+void Calm(Sequencer& q, const Song& s) {
+  const Buffer& kick = q.Note(kKick, 0, 0, Kick);
+  const Buffer& clap = q.Note(kClap, 0, 0, Clap);
+  const Buffer& hat = q.Note(kHat, 0, 0, [] { return NoiseHit(3, 0.06f, 8000, 0.7f, 0.0005f, 0.012f, true); });
+  const Buffer& shaker = q.Note(kShaker, 0, 0, [] { return NoiseHit(4, 0.1f, 7500, 1.5f, 0.008f, 0.025f, false); });
+  for (int bar = 0; bar < s.bars; ++bar) {
+    const int c = ChordKey(s, bar);
+    const bool last = bar == s.bars - 1;
+    q.At(bar, 0, kick, 0.7f);
+    q.At(bar, s.variant == 0 ? 8 : 10, kick, 0.55f);
+    q.At(bar, 4, clap, 0.22f);
+    q.At(bar, 12, clap, 0.22f);
+    if (last) {
+      q.At(bar, 14, clap, 0.15f);
+      q.At(bar, 15, clap, 0.18f);
+    }
+    for (int st = 0; st < 16; ++st) {
+      if (s.variant == 0 && st % 2 == 0) q.At(bar, st, hat, q.Humanize(st % 4 == 2 ? 0.14f : 0.09f));
+      if (s.variant == 1) q.At(bar, st, shaker, q.Humanize(st % 2 ? 0.05f : 0.09f));
+    }
+    const int root = q.BassRoot(bar);
+    if (s.variant == 0) {
+      q.At(bar, 0, q.Pad(bar, c, 0), 0.35f);
+      const int fifth = root + 7;
+      q.At(bar, 0, q.Note(kSoftBass, root, 6, [&] { return SoftBass(root, q.Steps(6)); }), 0.55f);
+      q.At(bar, 6, q.Note(kSoftBass, root, 2, [&] { return SoftBass(root, q.Steps(2)); }), 0.4f);
+      q.At(bar, 8, q.Note(kSoftBass, fifth, 6, [&] { return SoftBass(fifth, q.Steps(6)); }), 0.5f);
+      q.At(bar, 14, q.Note(kSoftBass, root + 12, 2, [&] { return SoftBass(root + 12, q.Steps(2)); }), 0.35f);
+    } else {
+      q.At(bar, 0, q.Pad(bar, c, 0), 0.12f);
+      // Two comping hits; each tone is rendered once and shared by the chords that hold it.
+      const std::vector<int> voicing = q.Voicing(bar, 12);
+      for (int midi : voicing) {
+        const Buffer& tone = q.Note(kEPiano, midi, 6, [&] { return EPiano(midi, q.Steps(6)); });
+        q.At(bar, 0, tone, 0.3f / static_cast<float>(voicing.size()));
+        q.At(bar, 10, tone, 0.24f / static_cast<float>(voicing.size()));
+      }
+      // Walking quarters toward the next bar's root.
+      const int next = q.BassRoot(bar + 1);
+      const int walk[4] = {root, root + (q.Chord(bar)[1] % 12), root + 7, next + (next > root ? -1 : 1)};
+      for (int k = 0; k < 4; ++k)
+        q.At(bar, 4 * k, q.Note(kSoftBass, walk[k], 4, [&] { return SoftBass(walk[k], q.Steps(4)); }), k == 0 ? 0.55f : 0.45f);
+    }
+    // A sparse bell tune over the chord; every other bar in the second arrangement.
+    if (last || (s.variant == 1 && bar % 2 == 1)) continue;
+    const std::vector<int> tones = q.Voicing(bar, 12);
+    static constexpr int places[] = {0, 3, 6, 8, 10, 12, 14};
+    for (int k = 0, n = 2 + q.rng().Below(3); k < n; ++k) {
+      const int note = tones[static_cast<size_t>(q.rng().Below(static_cast<int>(tones.size())))];
+      q.At(bar, places[q.rng().Below(7)], q.Note(kBell, note, 0, [&] { return Bell(note); }), q.Humanize(0.16f));
+    }
+  }
+}
+
+void Driving(Sequencer& q, const Song& s) {
+  const Buffer& kick = q.Note(kKick, 0, 0, Kick);
+  const Buffer& snare = q.Note(kSnare, 0, 0, Snare);
+  const Buffer& hat = q.Note(kHat, 0, 0, [] { return NoiseHit(3, 0.06f, 8000, 0.7f, 0.0005f, 0.012f, true); });
+  const Buffer& open = q.Note(kOpenHat, 0, 0, [] { return NoiseHit(6, 0.3f, 7000, 0.7f, 0.001f, 0.09f, true); });
+  // A two-bar riff on the chord tones, made once so it comes back each time.
+  std::vector<std::pair<int, int>> riff;  // step in two bars, tone index (3 and up: an octave up)
+  for (int st = 0; st < 32; ++st)
+    if (st % 8 == 0 || q.rng().Uniform() < 0.35f) riff.emplace_back(st, q.rng().Below(5));
+
+  for (int bar = 0; bar < s.bars; ++bar) {
+    const int c = ChordKey(s, bar);
+    const int section = s.variant == 0 ? bar / 8 : (bar % 16) / 4;  // where the arrangement thins or fills
+    const bool breakdown = s.variant == 0 ? (bar >= 16 && bar < 20) : section == 2;
+    const bool fill = bar % 8 == 7;
+    // Drums.
+    if (s.variant == 0) {
+      for (int st = 0; st < 16; st += breakdown ? 8 : 4) q.At(bar, st, kick, 0.8f);
+    } else {
+      for (int st : {0, 3, 10}) q.At(bar, st, kick, 0.8f);
+      if (bar % 2) q.At(bar, 6, kick, 0.6f);
+    }
+    q.At(bar, 4, snare, 0.5f);
+    q.At(bar, 12, snare, 0.5f);
+    if (s.variant == 1) {
+      q.At(bar, 7, snare, 0.12f);
+      q.At(bar, 15, snare, 0.1f);
+    }
+    if (fill)
+      for (int st = 8; st < 16; ++st) q.At(bar, st, snare, 0.12f + 0.04f * static_cast<float>(st - 8));
+    for (int st = 0; st < 16; ++st) {
+      const bool offbeat = st % 4 == 2;
+      if (offbeat && !breakdown) q.At(bar, st, open, 0.12f);
+      else if (s.variant == 0 || st % 2 == 0) q.At(bar, st, hat, q.Humanize(st % 2 ? 0.08f : 0.12f));
+    }
+    // Bass: eighths with octave jumps, or a sixteenth gallop.
+    const int root = q.BassRoot(bar);
+    if (s.variant == 0) {
+      for (int st = 0; st < 16; st += 2) {
+        const int note = root + (st % 4 == 2 ? 12 : 0);
+        q.At(bar, st, q.Note(kPluckBass, note, 2, [&] { return PluckBass(note, q.Steps(2)); }), breakdown ? 0.3f : 0.45f);
+      }
+    } else {
+      for (int st : {0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15}) {
+        const int note = root + (st == 14 ? 7 : 0);
+        q.At(bar, st, q.Note(kPluckBass, note, 1, [&] { return PluckBass(note, q.Steps(1)); }), st % 4 == 0 ? 0.45f : 0.32f);
+      }
+    }
+    // Chords: off-beat stabs, and a pad under the breakdown.
+    const Buffer& stab = q.Note(kStab, c, 0, [&] { return Stab(q.Voicing(bar, 12), s.variant == 0 ? 0.18f : 0.26f); });
+    if (s.variant == 0) {
+      for (int st : {3, 6, 11, 14}) q.At(bar, st, stab, 0.22f);
+    } else {
+      q.At(bar, 0, stab, 0.25f);
+      q.At(bar, 10, stab, 0.2f);
+    }
+    if (breakdown) q.At(bar, 0, q.Pad(bar, c, 0), 0.3f);
+    // Melody: a running arpeggio, or the riff, once the first section has passed.
+    if (section == 0) continue;
+    const std::vector<int> tones = q.Voicing(bar, 24);
+    auto tone = [&](int index) { return tones[static_cast<size_t>(index) % tones.size()] + 12 * (index / static_cast<int>(tones.size())); };
+    if (s.variant == 0) {
+      for (int st = 0; st < 16; ++st) {
+        const int note = tone(st % 6 < 3 ? st % 3 : 5 - st % 6 + 3);
+        q.At(bar, st, q.Note(kLead, note, 0, [&] { return Lead(note, 0.14f); }), q.Humanize(0.11f));
+      }
+    } else {
+      for (auto [st, index] : riff) {
+        if (st / 16 != bar % 2) continue;
+        const int note = tone(index) - 12;
+        q.At(bar, st % 16, q.Note(kLead, note, 1, [&] { return Lead(note, 0.2f); }), 0.16f);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Chords in semitones above the key. Major: I 0 4 7, ii 2 5 9, iii 4 7 11, IV 5 9 12,
+// V 7 11 14, vi 9 12 16. Minor: i 0 3 7, III 3 7 10, iv 5 8 12, V 7 11 14, VI 8 12 15, VII 10 14 17.
+const std::vector<Song>& HubSongs() {
+  static const std::vector<Song> songs = {
+      {"hub_sunny_blocks", Song::Style::Calm, 0, 90, 12, 60,
+       {{0, 4, 7, 11}, {9, 12, 16, 19}, {5, 9, 12, 16}, {7, 11, 14, 17}, {0, 4, 7, 11}, {4, 7, 11, 14},
+        {5, 9, 12, 16}, {7, 11, 14, 17}, {9, 12, 16, 19}, {5, 9, 12, 16}, {2, 5, 9, 12}, {7, 11, 14, 17}},
+       101},
+      {"hub_town_square", Song::Style::Calm, 1, 100, 16, 53,
+       {{0, 4, 7, 14}, {9, 12, 16}, {10, 14, 17, 21}, {7, 11, 14, 17}, {0, 4, 7, 14}, {4, 7, 11},
+        {10, 14, 17, 21}, {7, 11, 14, 17}},
+       202},
+  };
+  return songs;
+}
+
+const std::vector<Song>& LevelSongs() {
+  static const std::vector<Song> songs = {
+      {"level_pursuit", Song::Style::Driving, 0, 144, 24, 45, {{0, 3, 7}, {8, 12, 15}, {3, 7, 10}, {10, 14, 17}}, 303},
+      {"level_getaway", Song::Style::Driving, 1, 150, 20, 50, {{0, 3, 7}, {8, 12, 15}, {5, 8, 12}, {7, 11, 14}}, 404},
+  };
+  return songs;
+}
+
+Buffer RenderSong(const Song& song) {
+  Sequencer q(song);
+  if (song.style == Song::Style::Calm) Calm(q, song);
+  else Driving(q, song);
+  return q.Finish();
+}
+
+}  // namespace pursuit::content

@@ -1,0 +1,31 @@
+#pragma once
+// The music: a small step sequencer that plays bass, chords, melody and drums over a chord
+// progression. Each track is a whole number of bars whose last notes ring over into its
+// first, so it loops without a seam.
+#include <cstdint>
+#include <vector>
+
+#include "content/audio/synth.h"
+
+namespace pursuit::content {
+
+struct Song {
+  enum class Style { Calm, Driving };
+  const char* name;
+  Style style;
+  int variant;  // which arrangement of its style
+  int bpm;      // 720000 / bpm must be whole: a sixteenth is a whole number of samples
+  int bars;
+  int key;      // MIDI note of the key's root, around the chords' octave
+  std::vector<std::vector<int>> chords;  // per bar, cycled: semitones above key, root first
+  uint32_t seed;
+
+  int sixteenth() const { return synth::Rate * 60 / (bpm * 4); }
+  int64_t frames() const { return static_cast<int64_t>(bars) * 16 * sixteenth(); }
+};
+
+const std::vector<Song>& HubSongs();
+const std::vector<Song>& LevelSongs();
+synth::Buffer RenderSong(const Song& song);
+
+}  // namespace pursuit::content

@@ -1,0 +1,113 @@
+#pragma once
+// Private to engine/physics: the Bullet side of bodies and colliders.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/physics/collision.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+namespace physics_internal {
+
+inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform Pose(glm::vec3 position, glm::quat rotation) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// Hands Bullet the pose code asked for; kinematic bodies read it at every step. Dynamic
+// bodies are read back directly, so their writes are dropped.
+struct TargetMotionState : btMotionState {
+  btTransform target = btTransform::getIdentity();
+  void getWorldTransform(btTransform& out) const override { out = target; }
+  void setWorldTransform(const btTransform&) override {}
+};
+
+// One object in the Bullet world: the compound of a Rigidbody, or a collider with an
+// object of its own (a static collider, or a trigger that follows its body).
+struct Unit {
+  Rigidbody* body = nullptr;      // the compound's owner, or the body a trigger follows
+  Collider* collider = nullptr;   // the own collider; null for a compound
+  std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a compound
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<TargetMotionState> motion;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
+  bool inWorld = false;
+  bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
+  int layer = 0;
+  uint64_t poseKey = 0;
+  glm::vec3 bakedScale{1.0f};
+  glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled
+  // Just before the step, for the velocities of new contacts.
+  glm::vec3 preLinear{0.0f}, preAngular{0.0f}, preCenter{0.0f};
+  bool wasActive = false;
+
+  btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+};
+
+inline Unit* UnitOf(const btCollisionObject* o) { return o ? static_cast<Unit*>(o->getUserPointer()) : nullptr; }
+
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+inline uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * kFnvPrime; }
+
+// Identifies the world's object chain of a transform: changes when it or any ancestor
+// changes, or when it moves under another parent.
+inline uint64_t ChainKey(const Transform& t) {
+  uint64_t h = kFnvBasis;
+  for (const Transform* p = &t; p; p = p->parent()) h = Mix(Mix(h, reinterpret_cast<uintptr_t>(p)), p->version());
+  return h;
+}
+
+// Like ChainKey, from t up to (not including) the body's transform; under is false when
+// the body is not an ancestor of t any more.
+inline uint64_t LocalKey(const Transform& t, const Transform& body, bool& under) {
+  uint64_t h = kFnvBasis;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (p == &body) {
+      under = true;
+      return h;
+    }
+    h = Mix(Mix(h, reinterpret_cast<uintptr_t>(p)), p->version());
+  }
+  under = false;
+  return h;
+}
+
+struct ContactKey {
+  uint32_t low = 0, high = 0;  // collider ids
+  bool trigger = false;
+  friend auto operator<=>(const ContactKey&, const ContactKey&) = default;
+};
+
+// A pair touching after a step.
+struct TouchingPair {
+  ContactKey key;
+  Collider* low = nullptr;
+  Collider* high = nullptr;
+};
+
+// A pair that began touching in this step.
+struct ContactPair {
+  ContactKey key;
+  Collider* low = nullptr;
+  Collider* high = nullptr;
+  std::vector<ContactPoint> points;  // as seen from low
+  glm::vec3 relativeVelocity{0.0f};  // high relative to low
+};
+
+}  // namespace physics_internal
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+// The one Bullet world of an engine. Each fixed step of the engine it pushes what code
+// moved to Bullet (static and kinematic objects, teleported bodies), steps once, writes the
+// dynamic bodies back to their transforms, then raises the contact and trigger enter events
+// found in that step. Bodies join when their component is enabled and leave when it is
+// disabled or destroyed; nothing is added or removed inside Bullet's callbacks.
+// Make it right after the engine, before scenes are built: components join the world that
+// is current when they are enabled.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/event.h"
+#include "engine/physics/physics.h"
+
+class btBroadphaseInterface;
+class btCollisionObject;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class SceneObject;
+class Transform;
+class UiEvents;
+namespace physics_internal {
+struct Unit;
+struct PairFilter;
+struct ContactPair;
+struct TouchingPair;
+}  // namespace physics_internal
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The newest live world, or null.
+  static PhysicsWorld* Current();
+
+  Engine& engine() const { return engine_; }
+  glm::vec3 gravity() const;
+  void SetGravity(glm::vec3 g);
+
+  // One step of dt seconds; the engine calls it after each round of FixedUpdate.
+  void Step(float dt);
+  // Pushes moves made by code to Bullet now. Steps and queries do it first anyway, except
+  // queries made from inside Bullet's step (the vehicle package's wheel rays): they see the
+  // world as the step found it.
+  void SyncTransforms();
+
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers);
+
+  // Presses where no UI is hit go to the collider under the pointer, seen from the main
+  // camera, so its object's components get the pointer hooks.
+  void HandlePointerPresses(UiEvents& ui);
+  // The object of the collider under a screen point, from the main camera; null if none.
+  SceneObject* PickObject(glm::vec2 screenPos);
+
+  // For the vehicle package: actions and constraints live in this world.
+  btDynamicsWorld& bulletWorld();
+  // Objects in the Bullet world (bodies and colliders of their own).
+  int objectCount() const;
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  using Unit = physics_internal::Unit;
+
+  // Registration, called by the components' hooks.
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb, bool reattachColliders);
+  void Attach(Collider& c, bool rebuild = true);
+  void Detach(Collider& c, bool rebuild = true);
+  uint32_t NextColliderId() { return ++lastColliderId_; }
+  Rigidbody* NearestBody(const Collider& c) const;
+  // The collider of a Bullet object; index picks the child of a compound.
+  static Collider* ColliderOf(const btCollisionObject* o, int index);
+
+  // Bullet bookkeeping.
+  void AddUnit(Unit& u);
+  void RemoveUnit(Unit& u);
+  void WakeTouching(const btCollisionObject* o);
+  void ReaddUnit(Unit& u);
+  void CreateBody(Rigidbody& rb);
+  void RebuildBody(Rigidbody& rb);
+  void ApplyMode(Rigidbody& rb);
+  void ApplyMass(Rigidbody& rb);
+  void ApplyParams(Rigidbody& rb, bool force);
+  void SwitchKinematic(Rigidbody& rb);
+  void BuildSolo(Collider& c);
+  void PushBodyPose(Rigidbody& rb);
+  void PushSoloPose(Collider& c);
+  void SyncBody(Rigidbody& rb);
+  void SyncSolo(Collider& c);
+
+  // The step.
+  static void PreTick(btDynamicsWorld* world, float dt);
+  void RecordVelocities();
+  void WriteBack();
+  void CollectContacts();
+  bool StillNear(const Collider& a, const Collider& b);
+  void DispatchContacts();
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<physics_internal::PairFilter> filter_;
+
+  std::vector<Rigidbody*> bodies_;  // in the world, in order of enabling
+  std::vector<Collider*> solos_;    // colliders with a Bullet object of their own
+  std::vector<Rigidbody*> scratchBodies_;
+  std::vector<Collider*> scratchSolos_;
+  uint32_t lastColliderId_ = 0;
+  bool stepping_ = false;  // inside Bullet's step: queries from actions must not reshape
+  uint64_t matrixRevision_ = 0;
+
+  // Pairs touching after the last step, sorted by key; and the new ones of this step.
+  std::vector<physics_internal::TouchingPair> touching_;
+  std::vector<physics_internal::ContactPair> entered_;
+
+  UiEvents* ui_ = nullptr;
+  Subscription stepHook_;
+};
+
+}  // namespace engine
