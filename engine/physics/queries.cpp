@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -22,7 +24,7 @@ namespace {
 // "Unlimited" rays stop here; a town is far smaller.
 constexpr float kLongestRay = 100000.0f;
 // Beyond this, Bullet's hit fraction is too coarse for centimetres: the hit is measured
-// again along a short piece of the ray.
+// again along a short piece of the ray. Boxes are measured exactly and need none of it.
 constexpr float kRefineBeyond = 200.0f;
 
 std::array<uint32_t, Layers::Count>& Matrix() {
@@ -43,6 +45,41 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 
 bool Accepts(const Collider& c, uint32_t mask, bool triggers) {
   return (triggers || !c.isTrigger()) && ((mask >> c.object().layer()) & 1u) != 0;
+}
+
+// Where a ray first enters a box of half extents half at pose, within reach: the distance
+// and the normal of the face it enters by. A ray from inside enters nothing. Bullet's
+// iterative casts lose centimetres, and whole hits, on boxes as big as roads and grounds.
+bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& dir,
+                  float reach, float& distance, btVector3& normal) {
+  // In double: a ray may start a kilometre from the centre of the ground.
+  const btMatrix3x3& basis = pose.getBasis();
+  const double rel[3] = {double(from.x()) - pose.getOrigin().x(), double(from.y()) - pose.getOrigin().y(),
+                         double(from.z()) - pose.getOrigin().z()};
+  double enter = -std::numeric_limits<double>::infinity();
+  double exit = std::numeric_limits<double>::infinity();
+  int axis = -1;
+  double side = 0;
+  for (int j = 0; j < 3; ++j) {
+    double o = 0, d = 0;
+    for (int i = 0; i < 3; ++i) {
+      o += double(basis[i][j]) * rel[i];
+      d += double(basis[i][j]) * dir[i];
+    }
+    const double h = half[j];
+    if (std::abs(d) < 1e-12) {
+      if (std::abs(o) > h) return false;
+      continue;
+    }
+    double near = (-h - o) / d, far = (h - o) / d;
+    if (near > far) std::swap(near, far);
+    if (near > enter) enter = near, axis = j, side = d > 0 ? -1 : 1;
+    exit = std::min(exit, far);
+  }
+  if (axis < 0 || enter > exit || enter < 0 || enter > reach) return false;
+  distance = static_cast<float>(enter);
+  normal = basis.getColumn(axis) * static_cast<btScalar>(side);
+  return true;
 }
 
 }  // namespace
@@ -117,64 +154,108 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   direction /= length;
   SyncTransforms();
 
-  struct Closest : btCollisionWorld::ClosestRayResultCallback {
-    Closest(const btVector3& from, const btVector3& to, uint32_t mask)
-        : ClosestRayResultCallback(from, to), mask(mask) {
-      m_collisionFilterGroup = -1;
-      m_collisionFilterMask = static_cast<int>(mask);
-      // The default caster is off by up to a centimetre on round shapes.
-      m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Unit* u = UnitOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (!u) return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
-      if (!u->collider) return true;  // a compound: its colliders are tested one by one
-      return Accepts(*u->collider, mask, false);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      Collider* c = ColliderOf(r.m_collisionObject, index);
-      if (UnitOf(r.m_collisionObject) && (!c || !Accepts(*c, mask, false))) return m_closestHitFraction;
-      collider = c;
-      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    uint32_t mask;
+  // The closest hit so far, measured object by object.
+  struct RayProbe {
+    btVector3 from, dir;
+    float reach = 0;
+    uint32_t mask = 0;
+    bool found = false;
+    float best = 0;
+    btVector3 normal{0, 0, 0};
     Collider* collider = nullptr;
-  };
 
-  const float reach = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBt(origin);
-  Closest closest(from, ToBt(origin + direction * reach), layerMask);
-  world_->rayTest(closest.m_rayFromWorld, closest.m_rayToWorld, closest);
-  if (!closest.hasHit()) return false;
-  float distance = closest.m_closestHitFraction * reach;
-  btVector3 normal = closest.m_hitNormalWorld;
-  Collider* collider = closest.collider;
-
-  if (reach > kRefineBeyond) {
-    const float start = std::max(0.0f, distance - 1);
-    const float span = std::min(distance + 1, reach) - start;
-    Closest near(ToBt(origin + direction * start), ToBt(origin + direction * (start + span)), layerMask);
-    const btCollisionObject* o = closest.m_collisionObject;
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), near.m_rayFromWorld),
-                                    btTransform(btQuaternion::getIdentity(), near.m_rayToWorld),
-                                    const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(),
-                                    near);
-    if (near.hasHit()) {
-      distance = start + near.m_closestHitFraction * span;
-      normal = near.m_hitNormalWorld;
-      collider = near.collider;
+    void Object(btCollisionObject* o, const btBroadphaseProxy* proxy) {
+      const Unit* u = UnitOf(o);
+      const btCollisionShape* shape = o->getCollisionShape();
+      const btTransform& pose = o->getWorldTransform();
+      if (!u) {  // someone else's object (the vehicle package's)
+        if (proxy->m_collisionFilterGroup & static_cast<int>(mask)) Shape(o, shape, pose, nullptr);
+      } else if (u->collider) {
+        if (Accepts(*u->collider, mask, false)) Shape(o, shape, pose, u->collider);
+      } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {  // a body: its colliders one by one
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+          Collider* c = ColliderOf(o, i);
+          if (c && Accepts(*c, mask, false))
+            Shape(o, compound->getChildShape(i), pose * compound->getChildTransform(i), c);
+        }
+      }
     }
+
+    void Shape(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, Collider* c) {
+      float d = 0;
+      btVector3 n(0, 0, 0);
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // With the margin: that is the collider's real size.
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        if (!RayEntersBox(pose, half, from, dir, reach, d, n)) return;
+      } else if (!Cast(o, shape, pose, d, n)) {
+        return;
+      }
+      if (found && d >= best) return;
+      found = true;
+      best = d;
+      normal = n;
+      collider = c;
+    }
+
+    // Round shapes and meshes, by Bullet.
+    bool Cast(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, float& d,
+              btVector3& n) const {
+      auto along = [&](float start, float span) {
+        btCollisionWorld::ClosestRayResultCallback cb(from + dir * start, from + dir * (start + span));
+        // The default caster is off by up to a centimetre on round shapes.
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), cb.m_rayFromWorld),
+                                        btTransform(btQuaternion::getIdentity(), cb.m_rayToWorld), o, shape, pose,
+                                        cb);
+        if (!cb.hasHit()) return false;
+        d = start + cb.m_closestHitFraction * span;
+        n = cb.m_hitNormalWorld;
+        return true;
+      };
+      if (!along(0, reach)) return false;
+      if (reach > kRefineBeyond) {
+        const float start = std::max(0.0f, d - 1);
+        along(start, std::min(d + 1, reach) - start);
+      }
+      return true;
+    }
+  } probe;
+  probe.from = ToBt(origin);
+  probe.dir = ToBt(direction);
+  probe.reach = std::min(maxDistance, kLongestRay);
+  probe.mask = layerMask;
+  probe.best = probe.reach;
+
+  // Bullet's broadphase finds the objects whose bounds the ray crosses, as its own rayTest
+  // does; each is then measured by the probe.
+  struct Candidates : btBroadphaseRayCallback {
+    RayProbe* probe = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      probe->Object(const_cast<btCollisionObject*>(o), proxy);
+      return true;
+    }
+  } candidates;
+  candidates.probe = &probe;
+  const btVector3 to = probe.from + probe.dir * probe.reach;
+  for (int i = 0; i < 3; ++i) {
+    candidates.m_rayDirectionInverse[i] = probe.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / probe.dir[i];
+    candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
   }
+  candidates.m_lambda_max = probe.reach;
+  world_->getBroadphase()->rayTest(probe.from, to, candidates);
+  if (!probe.found) return false;
 
   hit = RaycastHit{};
-  hit.distance = distance;
-  hit.point = origin + direction * distance;
-  const glm::vec3 n = ToGlm(normal);
+  hit.distance = probe.best;
+  hit.point = origin + direction * probe.best;
+  const glm::vec3 n = ToGlm(probe.normal);
   hit.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : -direction;
-  hit.collider = collider;
-  hit.object = collider ? &collider->object() : nullptr;
-  hit.rigidbody = collider ? collider->attachedRigidbody() : nullptr;
+  hit.collider = probe.collider;
+  hit.object = probe.collider ? &probe.collider->object() : nullptr;
+  hit.rigidbody = probe.collider ? probe.collider->attachedRigidbody() : nullptr;
   return true;
 }
 

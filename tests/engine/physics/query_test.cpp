@@ -1,4 +1,5 @@
 // Ray casts and sphere overlaps: layers, lengths, triggers, compound bodies.
+#include <random>
 #include <cmath>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -151,4 +152,28 @@ TEST_F(PhysicsTest, SphereOverlapsHonourMasksAndTriggers) {
 }
 
 }  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+
+// Roads are long and thin: every ray down onto one must find it, wherever it lands.
+TEST_F(PhysicsTest, RaysDownAlwaysFindLongThinBoxes) {
+  for (glm::vec3 size : {glm::vec3(10, 1, 500), glm::vec3(500, 0.2f, 8), glm::vec3(2000, 1, 2000)}) {
+    SCOPED_TRACE(size.x);
+    SceneObject& road = StaticBox("road", {0, -size.y / 2, 0}, size, "Road");
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> u(-0.49f, 0.49f);
+    int misses = 0;
+    for (int i = 0; i < 400; ++i) {
+      glm::vec3 from(u(gen) * size.x, 0.6f, u(gen) * size.z);
+      RaycastHit hit;
+      if (!Physics::Raycast(from, {0, -1, 0}, hit, 2.0f)) ++misses;
+      else if (std::abs(hit.point.y) > 0.005f) ADD_FAILURE() << "off by " << hit.point.y;
+    }
+    EXPECT_EQ(misses, 0);
+    engine.Destroy(road);
+    engine.Frame(kStep);
+  }
+}
+
 }  // namespace engine::test
