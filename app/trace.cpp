@@ -8,6 +8,19 @@
 #include "game/core/data.h"
 
 namespace pursuit::app {
+namespace {
+
+// The car named "Robber" among the roots of a loaded level scene, if any.
+const engine::SceneObject* FindRobber(GameHost& host) {
+  for (const auto& scene : host.engine().scenes()) {
+    if (!scene->isLoaded() || !scene->name().starts_with("Level")) continue;
+    for (const auto& root : scene->roots())
+      if (!root->destroyed() && root->name == "Robber") return root.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 bool Trace::Open(const std::filesystem::path& file) {
   out_.open(file, std::ios::trunc);
@@ -25,6 +38,10 @@ void Trace::AfterFrame(GameHost& host) {
     line["scene"] = host.PlayScene();
     line["level"] = SLS::Data().Level.Value();
     line["timeScale"] = engine::Time::timeScale;
+    if (const engine::SceneObject* robber = FindRobber(host)) {
+      const glm::vec3 p = robber->transform().position();
+      line["robber"]["pos"] = {p.x, p.y, p.z};
+    }
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

@@ -51,6 +51,12 @@ void GameHost::Start() {
     if (scene.buildIndex() == content::MainSceneIndex && options_.startLevel > 0)
       if (auto* loader = engine_->FindObjectOfType<LevelLoader>()) loader->startLevel = options_.startLevel;
   });
+  // A level that cannot be built (a broken level file) sends the player back to the hub.
+  scenes_->sceneLoadFailed.AddPersistent([this](const std::string& name, const std::string&) {
+    if (name.rfind("Level", 0) != 0) return;
+    engine::log::Warning("back to the hub: " + name + " could not be built");
+    if (auto* loader = engine_->FindObjectOfType<LevelLoader>()) loader->LoadHab(false, false);
+  });
   scenes_->LoadScene(content::MainSceneIndex, engine::LoadSceneMode::Single);
 }
 

@@ -1,6 +1,8 @@
 #include "content/levels.h"
 #include "content/main_scene.h"
 #include "content/scene_kit.h"
+#include "content/town/town_builder.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,7 +14,12 @@ namespace pursuit::content {
 
 void BuildHubScene(engine::Scene& scene) {
   ChaseCamera(scene, {0, 60, -45}, {0, 0, 0});
-  Ground(scene, 200, {0.42f, 0.62f, 0.35f, 1});
+  // The hub is where a broken level falls back to, so a broken hub file costs only its town.
+  if (const Parsed<HubData>& hubFile = HubFile()) BuildTown(scene, hubFile->town, hubFile->fileName);
+  else {
+    engine::log::Error(hubFile.error);
+    Ground(scene, 200, {0.42f, 0.62f, 0.35f, 1});
+  }
   engine::SceneObject& hub = scene.CreateObject("HabScript");
   HabScript& hab = hub.AddComponent<HabScript>();
 

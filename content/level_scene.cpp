@@ -1,21 +1,28 @@
 #include "content/levels.h"
 #include "content/main_scene.h"
 #include "content/scene_kit.h"
+#include "content/town/geometry.h"
+#include "content/town/town_builder.h"
+#include "content/vehicles/robber.h"
 #include "game/core/game_script.h"
 
 namespace pursuit::content {
 
 void BuildLevelScene(engine::Scene& scene, int level) {
-  const LevelInfo& info = Level(level);
+  // A broken level file throws here, before anything is built, with its file and field.
+  const LevelData& data = Level(level);
   // The level controller is built first, so its reset runs before anything else starts.
   engine::SceneObject& controller = scene.CreateObject("GameScript");
   GameScript& game = controller.AddComponent<GameScript>();
-  game.NewsText = info.news;
-  game.BtnsActive = info.buttons;
+  game.NewsText = data.news;
+  game.BtnsActive = data.buttons;
 
-  ChaseCamera(scene, {0, 25, -30}, {0, 0, 10});
-  float g = info.groundHue;
-  Ground(scene, 400, {g, g + 0.05f, g, 1});
+  // Behind the robber's start, looking the way it will drive.
+  glm::vec2 start = data.robber.start, ahead = town::DirectionOf(data.robber.heading);
+  glm::vec3 at{start.x, 0, start.y}, dir{ahead.x, 0, ahead.y};
+  ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 10.0f);
+  BuildTown(scene, data.town, data.fileName);
+  BuildRobber(scene, BuildRobberRoute(scene, data.robber));
 }
 
 }  // namespace pursuit::content

@@ -1,29 +1,90 @@
 #include "content/levels.h"
 
-#include <vector>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
 
 #include "content/scenes.h"
+#include "content/town/embedded_files.h"
+#include "content/town/level_file.h"
 
 namespace pursuit::content {
+namespace {
 
-const LevelInfo& Level(int level) {
-  static const std::vector<LevelInfo> levels = {
-      {"[NEWS] Armed robbery at the First City Bank! The getaway car is heading downtown.", {true, false, false, true}, 0.30f},
-      {"[NEWS] Jewellery store raided in broad daylight. Police give chase.", {true, true, false, true}, 0.32f},
-      {"[NEWS] Stolen sports car spotted on the ring road. Citizens asked to stay indoors.", {true, true, true, true}, 0.28f},
-      {"[NEWS] Armoured truck hijacked near the harbour. Roadblocks are going up.", {true, true, true, true}, 0.26f},
-      {"[NEWS] Museum heist: a priceless painting is on the move.", {true, true, true, true}, 0.34f},
-      {"[NEWS] Casino vault emptied overnight. The suspects drive a black sedan.", {true, true, true, true}, 0.24f},
-      {"[NEWS] Gold bullion stolen from the central depot. Helicopters are in the air.", {true, true, true, true}, 0.36f},
-      {"[NEWS] Prison van ambushed! Three fugitives at large.", {true, true, true, true}, 0.22f},
-      {"[NEWS] Diamond exchange robbed. Traffic chaos in the old town.", {true, true, true, true}, 0.38f},
-      {"[NEWS] The city's most wanted driver is back behind the wheel.", {true, true, true, true}, 0.20f},
-      {"[NEWS] Crypto millionaire's supercar stolen from a valet stand.", {true, true, true, true}, 0.40f},
-      {"[NEWS] The final heist: the mint itself has been robbed. All units respond!", {true, true, true, true}, 0.18f},
-  };
-  static_assert(LevelsCount == 12);
-  if (level < 1 || level > static_cast<int>(levels.size())) level = 1;
-  return levels[static_cast<size_t>(level - 1)];
+struct Cache {
+  std::map<std::string, std::string, std::less<>> overrides;
+  std::map<int, Parsed<LevelData>> levels;
+  std::optional<Parsed<HubData>> hub;
+};
+
+Cache& State() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::string LevelFileName(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.json", level);
+  return name;
+}
+
+std::optional<std::string_view> LevelFileText(std::string_view fileName) {
+  const Cache& c = State();
+  if (auto it = c.overrides.find(fileName); it != c.overrides.end()) return it->second;
+  for (const EmbeddedFile& f : EmbeddedLevelFiles())
+    if (f.name == fileName) return f.text;
+  return std::nullopt;
+}
+
+const Parsed<LevelData>& LevelFile(int level) {
+  Cache& c = State();
+  if (auto it = c.levels.find(level); it != c.levels.end()) return it->second;
+  Parsed<LevelData> parsed;
+  if (level < 1 || level > LevelsCount) parsed = Parsed<LevelData>::Fail("there is no level " + std::to_string(level));
+  else {
+    std::string name = LevelFileName(level);
+    auto text = LevelFileText(name);
+    parsed = text ? ParseLevel(*text, name) : Parsed<LevelData>::Fail(name + ": the file is missing");
+  }
+  return c.levels.emplace(level, std::move(parsed)).first->second;
+}
+
+const Parsed<HubData>& HubFile() {
+  Cache& c = State();
+  if (!c.hub) {
+    auto text = LevelFileText(HubFileName);
+    c.hub = text ? ParseHub(*text, HubFileName) : Parsed<HubData>::Fail(std::string(HubFileName) + ": the file is missing");
+  }
+  return *c.hub;
+}
+
+const LevelData& Level(int level) {
+  const Parsed<LevelData>& p = LevelFile(level);
+  if (!p) throw std::runtime_error(p.error);
+  return *p;
+}
+
+const HubData& Hub() {
+  const Parsed<HubData>& p = HubFile();
+  if (!p) throw std::runtime_error(p.error);
+  return *p;
+}
+
+void OverrideLevelFile(std::string_view fileName, std::optional<std::string> text) {
+  Cache& c = State();
+  if (text) c.overrides.insert_or_assign(std::string(fileName), std::move(*text));
+  else if (auto it = c.overrides.find(fileName); it != c.overrides.end()) c.overrides.erase(it);
+  // Only the overridden file is read again.
+  if (fileName == HubFileName) c.hub.reset();
+  for (int level = 1; level <= LevelsCount; ++level)
+    if (LevelFileName(level) == fileName) c.levels.erase(level);
+}
+
+void ClearLevelFileOverrides() {
+  Cache& c = State();
+  while (!c.overrides.empty()) OverrideLevelFile(std::string(c.overrides.begin()->first), std::nullopt);
 }
 
 }  // namespace pursuit::content

@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/main_scene.h"
+#include "content/vehicles/car_template.h"
 #include "engine/core/layers.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/level_loader.h"
@@ -18,6 +19,7 @@ void RegisterLayers() {
 
 void RegisterScenes(engine::SceneManager& scenes) {
   RegisterLayers();
+  CarTemplate();
   scenes.Register(MainSceneIndex, "Main", BuildMainScene);
   for (int level = 1; level <= LevelsCount; ++level)
     scenes.Register(level, LevelSceneName(level), [level](engine::Scene& s) { BuildLevelScene(s, level); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,28 @@ TEST_F(ProgramTest, StartsInTheLevelAskedFor) {
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(nlohmann::json::parse(line)["scene"], "Level7");
   EXPECT_EQ(nlohmann::json::parse(line)["level"], 7);
+}
+
+TEST_F(ProgramTest, TheTraceFollowsTheRobberAlongItsRoute) {
+  fs::path trace = dir / "trace.jsonl";
+  auto [code, out] = RunPursuit("--headless --level 2 --seconds 30 --data-dir " + (dir / "data").string() +
+                                " --trace " + trace.string());
+  ASSERT_EQ(code, 0);
+  std::ifstream in(trace);
+  std::vector<std::array<double, 3>> path;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    ASSERT_TRUE(j.contains("robber")) << line;
+    const auto& pos = j["robber"]["pos"];
+    ASSERT_EQ(pos.size(), 3u);
+    path.push_back({pos[0], pos[1], pos[2]});
+    EXPECT_NEAR(path.back()[1], 0.15, 0.3) << "on its wheels on the road: " << line;
+  }
+  ASSERT_EQ(path.size(), 30u);
+  double covered = 0;
+  for (size_t i = 1; i < path.size(); ++i)
+    covered += std::hypot(path[i][0] - path[i - 1][0], path[i][1] - path[i - 1][1], path[i][2] - path[i - 1][2]);
+  EXPECT_GE(covered, 150);
 }
 
 TEST_F(ProgramTest, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {

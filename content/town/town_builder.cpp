@@ -1,0 +1,133 @@
+#include "content/town/town_builder.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/town/robber_route.h"
+#include "engine/core/layers.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/view/mesh_renderer.h"
+
+namespace pursuit::content {
+namespace {
+
+using town::Strip;
+
+constexpr engine::Color kAsphalt{0.22f, 0.22f, 0.24f, 1};
+constexpr engine::Color kKerb{0.68f, 0.67f, 0.64f, 1};
+constexpr engine::Color kPaint{0.95f, 0.93f, 0.80f, 1};
+constexpr engine::Color kWater{0.22f, 0.42f, 0.62f, 1};
+constexpr engine::Color kDeck{0.55f, 0.55f, 0.56f, 1};
+constexpr engine::Color kRailing{0.36f, 0.36f, 0.40f, 1};
+constexpr float kRoadThickness = 0.1f;  // of the drawn surface, below y = 0
+
+int Layer(const char* name) {
+  int layer = engine::Layers::NameToLayer(name);
+  return layer < 0 ? engine::Layers::Default : layer;
+}
+
+engine::SceneObject& Group(engine::Scene& scene, engine::SceneObject& parent, const char* name, int layer) {
+  engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
+  o.SetLayer(layer);
+  return o;
+}
+
+// A box over a strip, from bottom to top, drawn in one colour and solid if asked.
+engine::SceneObject& Slab(engine::SceneObject& parent, const char* name, const Strip& s, float bottom, float top,
+                          engine::Color color, bool solid) {
+  engine::SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+  o.SetLayer(parent.layer());
+  glm::vec2 c = s.center();
+  o.transform().SetLocalPosition({c.x, (bottom + top) / 2, c.y});
+  o.transform().SetLocalRotation(engine::LookRotation({s.dir.x, 0, s.dir.y}));
+  o.transform().SetLocalScale({s.width(), top - bottom, s.length()});
+  auto& mesh = o.AddComponent<engine::MeshRenderer>();
+  mesh.mesh = "box";
+  mesh.color = color;
+  mesh.castShadows = top - bottom > 0.5f;
+  if (solid) o.AddComponent<engine::BoxCollider>();
+  return o;
+}
+
+void Ground(engine::SceneObject& town, const town::TownLayout& t) {
+  engine::SceneObject& g = Group(town.scene(), town, "Ground", Layer("Ground"));
+  glm::vec2 c = (t.ground.min + t.ground.max) / 2.0f, size = t.ground.max - t.ground.min;
+  g.transform().SetLocalPosition({c.x, town::kGroundTop, c.y});
+  g.transform().SetLocalScale({size.x, 1, size.y});
+  auto& mesh = g.AddComponent<engine::MeshRenderer>();
+  mesh.mesh = "plane";
+  mesh.color = t.groundColor;
+  mesh.castShadows = false;
+  // A thick slab under the plane, so nothing falls through it.
+  g.AddComponent<engine::BoxCollider>().center = {0, -0.5f, 0};
+}
+
+void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_view fileName) {
+  engine::SceneObject& roads = Group(town.scene(), town, "Roads", Layer("Road"));
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+  t.roads.Triangles(vertices, indices);
+  auto& surface = roads.AddComponent<engine::NavMeshSurface>();
+  const float agentRadius = surface.settings.agentRadius();
+  surface.settings.cellSize = t.navCellSize;
+  surface.settings.walkableRadius = static_cast<int>(std::ceil(agentRadius / t.navCellSize - 1e-3f));
+  surface.settings.tileSize = t.navTileSize;
+  if (!surface.Build(vertices, indices))
+    throw std::runtime_error(std::string(fileName) + ": town.roads: no navigation mesh (" + surface.errorMessage() + ")");
+  roads.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
+  for (const town::RoadSegment& s : t.roads.segments())
+    Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, false);
+
+  // Markings carry no collider: cars and rays see only the road under them.
+  engine::SceneObject& markings = Group(town.scene(), town, "Markings", Layer("Road"));
+  for (const Strip& m : t.markings) Slab(markings, "Dash", m, 0, town::kMarkingTop, kPaint, false);
+
+  engine::SceneObject& sidewalks = Group(town.scene(), town, "Sidewalks", Layer("Ground"));
+  for (const Strip& s : t.sidewalks) Slab(sidewalks, "Sidewalk", s, town::kGroundTop, town::kSidewalkTop, kKerb, true);
+}
+
+void Water(engine::SceneObject& town, const town::TownLayout& t) {
+  if (t.water.empty()) return;
+  engine::SceneObject& water = Group(town.scene(), town, "River", engine::Layers::Default);
+  for (const Strip& w : t.water) Slab(water, "Water", w, town::kGroundTop, town::kWaterTop, kWater, false);
+  engine::SceneObject& bridges = Group(town.scene(), town, "Bridges", engine::Layers::Default);
+  for (const Strip& d : t.decks) Slab(bridges, "Deck", d, town::kDeckBottom, -kRoadThickness, kDeck, false);
+  // Railings keep cars on the bridge.
+  for (const Strip& r : t.railings) Slab(bridges, "Railing", r, 0, town::kRailingTop, kRailing, true);
+}
+
+void Buildings(engine::SceneObject& town, const town::TownLayout& t) {
+  engine::SceneObject& buildings = Group(town.scene(), town, "Buildings", engine::Layers::Default);
+  for (const town::Building& b : t.buildings) Slab(buildings, "Building", b.footprint, town::kGroundTop, b.height, b.color, true);
+}
+
+}  // namespace
+
+engine::SceneObject& BuildTown(engine::Scene& scene, const town::TownLayout& t, std::string_view fileName) {
+  engine::SceneObject& town = scene.CreateObject("Town");
+  Ground(town, t);
+  Roads(town, t, fileName);
+  Water(town, t);
+  Buildings(town, t);
+  return town;
+}
+
+RobberRoute& BuildRobberRoute(engine::Scene& scene, const RobberData& robber) {
+  engine::SceneObject& o = scene.CreateObject("RobberRoute");
+  auto& route = o.AddComponent<RobberRoute>();
+  for (glm::vec2 p : robber.route) route.waypoints.push_back({p.x, 0, p.y});
+  route.loop = robber.loop;
+  route.startPosition = {robber.start.x, 0, robber.start.y};
+  glm::vec2 dir = town::DirectionOf(robber.heading);
+  route.startRotation = engine::LookRotation({dir.x, 0, dir.y});
+  route.firstWaypoint = robber.startLeg;
+  route.health = robber.health;
+  o.transform().SetPositionAndRotation(route.startPosition, route.startRotation);
+  return route;
+}
+
+}  // namespace pursuit::content

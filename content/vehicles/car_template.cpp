@@ -1,0 +1,70 @@
+#include "content/vehicles/car_template.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/layers.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/view/mesh_renderer.h"
+
+namespace pursuit::content {
+namespace {
+
+constexpr engine::Color kPlainCar{0.35f, 0.45f, 0.6f, 1};
+constexpr engine::Color kGlass{0.15f, 0.2f, 0.25f, 1};
+constexpr engine::Color kTyre{0.08f, 0.08f, 0.08f, 1};
+
+engine::SceneObject& Part(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                          const std::string& mesh, glm::vec3 position, glm::vec3 size, engine::Color color) {
+  engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalScale(size);
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = mesh;
+  r.color = color;
+  return o;
+}
+
+}  // namespace
+
+engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, engine::Color color) {
+  engine::SceneObject& car = scene.CreateObject("Car", parent);
+  // Its origin sits 0.15 m above the road when it rests on its wheels.
+  auto& box = car.AddComponent<engine::BoxCollider>();
+  box.center = {0, 0.75f, 0};
+  box.size = {1.9f, 0.9f, 4.4f};
+  car.AddComponent<engine::Rigidbody>().mass = 1200;
+  auto& controller = car.AddComponent<engine::CarController>();
+  Part(scene, car, "Body", "box", box.center, box.size, color);
+  Part(scene, car, "Cabin", "box", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
+
+  static const std::array<const char*, 4> names = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (size_t i = 0; i < controller.wheels.size(); ++i) {
+    engine::WheelSetup& w = controller.wheels[i];
+    // The pivot spins; the tyre under it lies on its side. Neither carries a collider.
+    engine::SceneObject& pivot = scene.CreateObject(names[i], &car.transform());
+    pivot.transform().SetLocalPosition(w.position - glm::vec3(0, controller.suspensionRestLength, 0));
+    engine::SceneObject& tyre = Part(scene, pivot, "Tyre", "cylinder", {0, 0, 0},
+                                     {controller.wheelRadius * 2, 0.3f, controller.wheelRadius * 2}, kTyre);
+    tyre.transform().SetLocalRotation(engine::Euler(0, 0, 90));
+    w.visual = engine::Ref<engine::SceneObject>(pivot);
+  }
+  car.AddComponent<engine::NavAgent>();
+  car.AddComponent<engine::AIDriver>();
+  const int layer = engine::Layers::NameToLayer("Car");
+  if (layer >= 0) car.SetLayerRecursively(layer);
+  return car;
+}
+
+const engine::Template& CarTemplate() {
+  if (const engine::Template* t = engine::Templates::Find("Car")) return *t;
+  return engine::Templates::Add("Car", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+    return BuildCar(scene, parent, kPlainCar);
+  });
+}
+
+}  // namespace pursuit::content
