@@ -340,8 +340,9 @@ struct NavMeshBuilder {
       return recastFailed("the compact heightfield");
     hf.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return recastFailed("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf)) return recastFailed("the distance field");
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    // Monotone partitioning needs no distance field and is several times faster than
+    // watershed; its long thin regions suit roads, and the corners come from Detour anyway.
+    if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
       return recastFailed("the regions");
 
     ContourSet cset(rcAllocContourSet());
