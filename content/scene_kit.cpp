@@ -38,19 +38,6 @@ engine::SceneObject& CanvasObject(engine::Scene& scene, const std::string& name,
   return o;
 }
 
-engine::RectTransform& Widget(engine::SceneObject& parent, const std::string& name, glm::vec2 anchorMin,
-                              glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  engine::SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  o.SetLayer(engine::Layers::UI);
-  auto& r = o.AddComponent<engine::RectTransform>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-
 engine::Image& AddImage(engine::SceneObject& o, const std::string& sprite, engine::Color color) {
   auto& i = o.AddComponent<engine::Image>();
   i.sprite = sprite;

@@ -19,9 +19,6 @@ engine::SceneObject& Ground(engine::Scene& scene, float size, engine::Color colo
 engine::SceneObject& ChaseCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 target);
 
 engine::SceneObject& CanvasObject(engine::Scene& scene, const std::string& name, int sortingOrder);
-// A UI child with its rectangle: anchors (min, max), pivot, anchored position and size.
-engine::RectTransform& Widget(engine::SceneObject& parent, const std::string& name, glm::vec2 anchorMin,
-                              glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 engine::Image& AddImage(engine::SceneObject& o, const std::string& sprite, engine::Color color);
 engine::Text& AddText(engine::SceneObject& o, const std::string& text, float fontSize, engine::Color color);
 

@@ -60,19 +60,6 @@ SceneObject& CanvasRoot(Scene& scene, const char* name, int sortingOrder) {
   return o;
 }
 
-RectTransform& Widget(SceneObject& parent, const char* name, vec2 anchorMin, vec2 anchorMax, vec2 pivot,
-                      vec2 position, vec2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  o.SetLayer(Layers::UI);
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-
 Image& Fill(SceneObject& o, Color color, bool raycastTarget) {
   auto& i = o.AddComponent<Image>();
   i.color = color;

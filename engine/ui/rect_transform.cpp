@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/layers.h"
+#include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -55,5 +57,18 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+
+RectTransform& Widget(SceneObject& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  SceneObject& o = parent.scene().CreateObject(std::move(name), &parent.transform());
+  o.SetLayer(Layers::UI);
+  auto& r = o.AddComponent<RectTransform>();
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
 
 }  // namespace engine

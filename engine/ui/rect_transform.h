@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
@@ -44,5 +46,10 @@ class RectTransform : public Component {
  private:
   Rect ParentWorldRect() const;
 };
+
+// A new UI child of parent with its rectangle: anchors (min, max), pivot, anchored position
+// and size, on the UI layer.
+RectTransform& Widget(SceneObject& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
+#include "tests/support/record_store.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data.h"
@@ -158,18 +159,7 @@ TEST(SoundBankTest, LevelMusicIsBusierThanHubMusic) {
 
 class BuildAudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::log::SetStderr(false);
-    store = engine::KeyValueStore::OpenInMemory();
-    engine::KeyValueStore::SetCurrent(store.get());
-    SLS::Reset();
-  }
-  void TearDown() override {
-    SLS::Reset();
-    engine::KeyValueStore::SetCurrent(nullptr);
-    engine::log::SetStderr(true);
-  }
-  std::unique_ptr<engine::KeyValueStore> store;
+  testing::RecordStore record;
   engine::Engine e;
   engine::AudioSystem audio{e};
 };

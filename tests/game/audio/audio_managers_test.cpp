@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/key_value_store.h"
+#include "tests/support/record_store.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data.h"
@@ -33,10 +34,6 @@ bool Holds(const Clips& list, const std::shared_ptr<const engine::AudioClip>& cl
 class AudioManagersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::log::SetStderr(false);
-    store = engine::KeyValueStore::OpenInMemory();
-    engine::KeyValueStore::SetCurrent(store.get());
-    SLS::Reset();
     engine::Random::Seed(7);
 
     music = &AddMusicManager();
@@ -49,12 +46,6 @@ class AudioManagersTest : public ::testing::Test {
       sounds->Clips[i] = source;
     }
   }
-  void TearDown() override {
-    SLS::Reset();
-    engine::KeyValueStore::SetCurrent(nullptr);
-    engine::log::SetStderr(true);
-  }
-
   MusicManager& AddMusicManager() {
     engine::SceneObject& o = e.CreateObject("MusicManager");
     MusicManager& m = o.AddComponent<MusicManager>();
@@ -71,7 +62,7 @@ class AudioManagersTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) e.Frame(kFrame);
   }
 
-  std::unique_ptr<engine::KeyValueStore> store;
+  testing::RecordStore record;
   engine::Engine e;
   engine::AudioSystem audio{e};
   Clips hubTracks = Tracks("hub", 3);

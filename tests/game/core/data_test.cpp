@@ -6,23 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
 #include "game/core/data.h"
+#include "tests/support/record_store.h"
 
 namespace pursuit {
 namespace {
 
 class DataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::log::SetStderr(false);
-    store = engine::KeyValueStore::OpenInMemory();
-    engine::KeyValueStore::SetCurrent(store.get());
-    SLS::Reset();
-  }
-  void TearDown() override {
-    SLS::Reset();
-    engine::KeyValueStore::SetCurrent(nullptr);
-    engine::log::SetStderr(true);
-  }
   // A later run of the game: the record is made afresh from what the store holds.
   Data& NextRun() {
     SLS::Reset();
@@ -34,8 +24,9 @@ class DataTest : public ::testing::Test {
     return m;
   }
 
+  testing::RecordStore record;
+  std::unique_ptr<engine::KeyValueStore>& store = record.store;
   engine::log::MemorySink logs;
-  std::unique_ptr<engine::KeyValueStore> store;
 };
 
 TEST_F(DataTest, FirstRunWritesEveryDefaultUnderItsKey) {
