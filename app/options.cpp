@@ -13,8 +13,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Pursuit: a police chase in a small town.", "pursuit"};
   cli.add_flag("--headless", o.headless, "Run the same game without a window");
   double seconds = 0;
+  // Up to a year: the frame count must fit the counter.
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                         ->check(CLI::NonNegativeNumber);
+                         ->check(CLI::Range(0.0, 365.0 * 24 * 3600));
   cli.add_option("--fps", o.fps, "Frames per second of game time (headless frame time is 1/fps)")
       ->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--seed", o.seed, "Seed of the random generator");

@@ -1,5 +1,7 @@
 #include "game/core/fade.h"
 
+#include <algorithm>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/util/color_ext.h"
@@ -27,11 +29,12 @@ void Fade::SetAlpha(float a) {
     if (t) t->color = SetAlfa(t->color, a);
 }
 
+// Kept within 0..1, so a fade ends exactly opaque or exactly clear.
 void Fade::AddAlpha(float delta) {
   for (auto& i : Images)
-    if (i) i->color = SetAlfa(i->color, i->color.a + delta);
+    if (i) i->color = SetAlfa(i->color, std::clamp(i->color.a + delta, 0.0f, 1.0f));
   for (auto& t : Text)
-    if (t) t->color = SetAlfa(t->color, t->color.a + delta);
+    if (t) t->color = SetAlfa(t->color, std::clamp(t->color.a + delta, 0.0f, 1.0f));
 }
 
 void Fade::ShowBlack() {

@@ -25,6 +25,12 @@ void SetRestartButton(bool shown) {
 }  // namespace
 
 void LevelLoader::Start() {
+  // A stored level that names no level scene (an old or damaged store) starts over at 1.
+  Data& data = SLS::Data();
+  if (data.Level.Value() < 1 || data.Level.Value() > levelsCount) {
+    engine::log::Warning("stored level " + std::to_string(data.Level.Value()) + " is no level; starting at level 1");
+    data.Level.SetValue(1);
+  }
   if (startLevel > 0) LoadLevel(startLevel);
   else if (SLS::Data().TutorDone.Value() != 0) LoadHab(false, false);
   else LoadLevel(SLS::Data().Level.Value());
@@ -34,13 +40,22 @@ void LevelLoader::Start() {
 }
 
 void LevelLoader::LoadLevel(int scene) {
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  // One load at a time: a second tap before the first has loaded would load two scenes.
+  if (scenes.HasPendingLoads()) {
+    engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): a scene is still loading");
+    return;
+  }
   // A reload with no level loaded would load the main scene a second time.
   int target = scene < 0 ? currentLevel : scene;
   if (target == 0) {
     engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): no level is loaded to reload");
     return;
   }
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  if (target > levelsCount) {
+    engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): there is no such level");
+    return;
+  }
   engine::Time::timeScale = 1;
   if (inHab) {
     scenes.UnloadSceneAsync(HubScene);
@@ -58,6 +73,12 @@ void LevelLoader::LoadLevel(int scene) {
 }
 
 void LevelLoader::LoadHab(bool nextLevel, bool unload_level) {
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  // The hub loaded or on its way, or another load pending: a second one would stack scenes.
+  if (inHab || scenes.HasPendingLoads()) {
+    engine::log::Warning("LoadHab: a scene is still loading or the hub is loaded");
+    return;
+  }
   engine::log::Info("start hub " + std::to_string(SLS::Data().Level.Value()));
   inHab = true;
   Data& data = SLS::Data();
@@ -67,7 +88,7 @@ void LevelLoader::LoadHab(bool nextLevel, bool unload_level) {
     engine::log::Info("resetLevel");
   }
   ShowBlack();
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  SetRestartButton(false);  // shown while a level is loaded only
   if (currentLevel != 0 && unload_level && scenes.IsLoaded(currentLevel)) scenes.UnloadScene(currentLevel);
   StopAllRoutines();
   scenes.LoadScene(HubScene, engine::LoadSceneMode::Additive);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"}, {"--fps", "0"}, {"--fps", "fast"}, {"--seconds", "-1"},
+      {"--frobnicate"}, {"--fps", "0"}, {"--fps", "fast"}, {"--seconds", "-1"}, {"--seconds", "1e30"},
       {"--level", "0"}, {"--level", "13"}, {"--seed"}, {"stray"},
       {"--ads", "sometimes"}, {"--ads", "instant"}, {"--ad-seconds", "-1"}, {"--ad-seconds", "nan"},
       {"--fps", "nan"}, {"--seconds", "nan"},

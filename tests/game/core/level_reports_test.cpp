@@ -66,6 +66,7 @@ TEST_F(LevelReportsTest, OnlyAManualRestartReportsAFinishedLevel) {
   loader().LoadLevel(LevelLoader::ManualRestart);  // nothing loaded: ignored, nothing sent
   Enter(2);
   loader().LoadLevel(-1);
+  Frames(1);  // the reload of level 2 completes
   Enter(3);
   loader().LoadHab(false, true);
   ASSERT_TRUE(FramesUntil([&] { return In("Hab"); }, 10));

@@ -104,6 +104,7 @@ TEST_F(SceneFlowTest, ManualRestartReloadsTheSameLevel) {
   EXPECT_EQ(host->scenes().GetSceneByBuildIndex(5), nullptr);
   Frames(1);
   ASSERT_TRUE(In("Level5"));
+  EXPECT_EQ(host->scenes().sceneCount(), 2) << "the main scene and one level 5";
   EXPECT_NE(GameScript::Instance(), first);
   EXPECT_EQ(record().Level.Value(), 5);
   EXPECT_EQ(loader().currentLevel, 5);
@@ -117,6 +118,48 @@ TEST_F(SceneFlowTest, ReloadWithNothingLoadedIsIgnored) {
   EXPECT_TRUE(In("Hab"));
   EXPECT_EQ(host->engine().FindObjectsOfType<MainScript>().size(), 1u);
   EXPECT_TRUE(logs.Contains("no level is loaded"));
+}
+
+TEST_F(SceneFlowTest, AStoredLevelThatIsNoLevelStartsOverAtOne) {
+  for (int stored : {0, -3, 13, 99}) {
+    SCOPED_TRACE(stored);
+    host.reset();
+    host = std::make_unique<GameHost>(GameOptions{});
+    record().Level.SetValue(stored);
+    StartIn("Level1");
+    EXPECT_EQ(record().Level.Value(), 1);
+    loader().LoadLevel(13);  // the hub's build index is no level either
+    Frames(2);
+    EXPECT_TRUE(In("Level1"));
+    EXPECT_EQ(host->scenes().sceneCount(), 2);
+  }
+}
+
+TEST_F(SceneFlowTest, RequestsWhileALoadIsPendingAreIgnored) {
+  record().TutorDone.SetValue(1);
+  record().Level.SetValue(3);
+  StartIn("Hab");
+  engine::Time::timeScale = 0;  // a frozen chase is unfrozen by the load
+  loader().LoadLevel(3);
+  EXPECT_EQ(engine::Time::timeScale, 1.0f);
+  loader().LoadLevel(3);
+  loader().LoadHab(true, true);
+  Frames(1);
+  EXPECT_EQ(host->scenes().sceneCount(), 2);
+  EXPECT_TRUE(MainScript::Instance()->RestartBtn->activeSelf());
+
+  // Two taps on the way to the hub, one frame apart: one hub, one step of the counter.
+  loader().LoadHab(true, true);
+  EXPECT_FALSE(MainScript::Instance()->RestartBtn->activeSelf());
+  EXPECT_TRUE(MainScript::Instance()->FadeOnLoad->IsActive);
+  EXPECT_EQ(MainScript::Instance()->FadeOnLoad->CoverAlpha(), 1.0f);
+  Frames(1);
+  loader().LoadHab(true, true);
+  loader().LoadLevel(LevelLoader::ManualRestart);
+  Frames(2);
+  EXPECT_TRUE(In("Hab"));
+  EXPECT_EQ(host->scenes().sceneCount(), 2);
+  EXPECT_EQ(record().Level.Value(), 4);
 }
 
 TEST_F(SceneFlowTest, LeavingALevelForTheHubKeepsTheLevelCounter) {
