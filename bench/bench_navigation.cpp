@@ -32,8 +32,8 @@ void BM_NavMeshBuildTown(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Corner to corner of the town, the longest query a chase makes.
-void BM_NavMeshPathAcrossTown(benchmark::State& state) {
+// One path query over and over on the town's mesh.
+void PathQuery(benchmark::State& state, glm::vec3 from, glm::vec3 to) {
   const auto built = engine::NavMesh::Build(Town().vertices, Town().indices);
   if (!built) {
     state.SkipWithError(built.message.c_str());
@@ -41,27 +41,19 @@ void BM_NavMeshPathAcrossTown(benchmark::State& state) {
   }
   engine::NavPath path;
   for (auto _ : state) {
-    built.mesh->FindPath({5, 0, 5}, {545, 0, 545}, path);
+    built.mesh->FindPath(from, to, path);
     benchmark::DoNotOptimize(path.corners.data());
   }
   state.counters["corners"] = static_cast<double>(path.corners.size());
   state.counters["polys"] = built.mesh->polyCount();
 }
+
+// Corner to corner of the town, the longest query a chase makes.
+void BM_NavMeshPathAcrossTown(benchmark::State& state) { PathQuery(state, {5, 0, 5}, {545, 0, 545}); }
 BENCHMARK(BM_NavMeshPathAcrossTown)->Unit(benchmark::kMicrosecond);
 
 // Two blocks along and one across: the length of a police car's usual re-plan.
-void BM_NavMeshPathTwoBlocks(benchmark::State& state) {
-  const auto built = engine::NavMesh::Build(Town().vertices, Town().indices);
-  if (!built) {
-    state.SkipWithError(built.message.c_str());
-    return;
-  }
-  engine::NavPath path;
-  for (auto _ : state) {
-    built.mesh->FindPath({185, 0, 275}, {5, 0, 185}, path);
-    benchmark::DoNotOptimize(path.corners.data());
-  }
-}
+void BM_NavMeshPathTwoBlocks(benchmark::State& state) { PathQuery(state, {185, 0, 275}, {5, 0, 185}); }
 BENCHMARK(BM_NavMeshPathTwoBlocks)->Unit(benchmark::kMicrosecond);
 
 // A traffic car's lookup on a 12-anchor loop, as it drives on every frame.

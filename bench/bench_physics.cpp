@@ -3,6 +3,8 @@
 // Also what a ray cast and a sphere overlap cost in a town of static props.
 #include <benchmark/benchmark.h>
 
+#include "bench/walker.h"
+
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -29,16 +31,7 @@ class Circler : public engine::Component {
   }
 };
 
-// Walks back and forth along x by setting its transform.
-class Walker : public engine::Component {
- public:
-  glm::vec3 start{0.0f};
-  float t = 0;
-  void FixedUpdate() override {
-    t += kStep;
-    transform().SetPosition(start + glm::vec3(std::sin(t) * 5, 0, 0));
-  }
-};
+using bench::Walker;
 
 struct Chase {
   engine::Engine engine;

@@ -3,6 +3,8 @@
 // circles on a flat road, and 30 walkers as kinematic capsules moved each step.
 #include <benchmark/benchmark.h>
 
+#include "bench/walker.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,15 +21,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class Walker : public engine::Component {
- public:
-  glm::vec3 start{0.0f};
-  float t = 0;
-  void FixedUpdate() override {
-    t += kStep;
-    transform().SetPosition(start + glm::vec3(std::sin(t) * 5, 0, 0));
-  }
-};
+using bench::Walker;
 
 struct Traffic {
   engine::Engine engine;
