@@ -13,7 +13,7 @@
 #include "app/store_dump.h"
 #include "app/trace.h"
 #include "content/game_host.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"

@@ -5,7 +5,7 @@
 #include "content/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit::app {
 namespace {

@@ -3,7 +3,7 @@
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 #include "game/core/level_loader.h"
 
 namespace pursuit {

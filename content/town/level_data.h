@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "content/town/town_layout.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit::content {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit {
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit {
 namespace {

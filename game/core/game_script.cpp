@@ -3,7 +3,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
 #include "game/util/color_ext.h"

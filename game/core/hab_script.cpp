@@ -2,7 +2,7 @@
 
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 

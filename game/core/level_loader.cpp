@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/ads/publisher.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 #include "game/core/fade.h"
 #include "game/core/main_script.h"
 

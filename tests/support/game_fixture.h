@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/platform/platform_info.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit::testing {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit::testing {
 

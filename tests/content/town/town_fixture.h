@@ -15,7 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scene_manager.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit::testing {
 

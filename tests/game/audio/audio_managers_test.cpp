@@ -12,7 +12,7 @@
 #include "tests/support/record_store.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 namespace pursuit {
 namespace {

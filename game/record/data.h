@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/core/sarray.h"
-#include "game/core/sfield.h"
+#include "game/record/sarray.h"
+#include "game/record/sfield.h"
 
 namespace pursuit {
 

@@ -1,4 +1,4 @@
-#include "game/core/data.h"
+#include "game/record/data.h"
 
 #include <memory>
 

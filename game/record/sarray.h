@@ -8,7 +8,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "game/core/sfield.h"
+#include "game/record/sfield.h"
 
 namespace pursuit {
 
