@@ -27,12 +27,14 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
   ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);
   physics_ = std::make_unique<engine::PhysicsWorld>(*engine_);
   physics_->HandlePointerPresses(*ui_);
-  publisher_ = std::make_unique<engine::LocalPublisher>(*engine_, scenes_.get(), store_.get(),
+  publisher_ = std::make_unique<engine::LocalPublisher>(*engine_, store_.get(),
                                                         engine::LocalPublisher::Options{options_.ads, options_.adSeconds});
+  publisherOverlay_ = std::make_unique<engine::PublisherOverlay>(*engine_, *publisher_);
 }
 
 GameHost::~GameHost() {
   Quit();
+  publisherOverlay_.reset();
   publisher_.reset();
   physics_.reset();  // before the UI it hooked into; the scene's bodies just leave it
   ui_.reset();

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_publisher.h"
+#include "engine/platform_ui/publisher_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_events.h"
 
@@ -46,6 +47,7 @@ class GameHost {
   engine::UiEvents& ui() { return *ui_; }
   engine::KeyValueStore& store() { return *store_; }
   engine::LocalPublisher& publisher() { return *publisher_; }
+  engine::PublisherOverlay& publisherOverlay() { return *publisherOverlay_; }
 
   // The loaded level or hub scene, "" while only the main scene is loaded.
   std::string PlayScene() const;
@@ -60,6 +62,7 @@ class GameHost {
   std::unique_ptr<engine::Pointer> pointer_;
   std::unique_ptr<engine::UiEvents> ui_;
   std::unique_ptr<engine::LocalPublisher> publisher_;
+  std::unique_ptr<engine::PublisherOverlay> publisherOverlay_;
   engine::Subscription onLoaded_;
   bool quit_ = false;
 };

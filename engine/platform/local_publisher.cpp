@@ -10,21 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/ad_overlay.h"
 #include "engine/platform/key_value_store.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 
 namespace engine {
 namespace {
 
-using glm::vec2;
 using Json = nlohmann::json;
 
 // Frame times are sums of floats; a countdown due "now" must not slip a frame by rounding.
@@ -51,32 +44,6 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
-
-SceneObject& CanvasRoot(Scene& scene, const char* name, int sortingOrder) {
-  SceneObject& o = scene.CreateObject(name);
-  o.SetLayer(Layers::UI);
-  o.AddComponent<RectTransform>();
-  o.AddComponent<Canvas>().sortingOrder = sortingOrder;
-  return o;
-}
-
-Image& Fill(SceneObject& o, Color color, bool raycastTarget) {
-  auto& i = o.AddComponent<Image>();
-  i.color = color;
-  i.raycastTarget = raycastTarget;
-  return i;
-}
-
-Text& Label(SceneObject& o, const char* text, float fontSize) {
-  auto& t = o.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = TextAlignment::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
-}
-
-bool Gone(const Ref<SceneObject>& o) { return !o || o->destroyed(); }
 
 }  // namespace
 
@@ -111,28 +78,20 @@ std::vector<StoredReport> ReadReports(const KeyValueStore& store) {
   return out;
 }
 
-LocalPublisher::LocalPublisher(Engine& engine, SceneManager* scenes, KeyValueStore* store, Options options)
+LocalPublisher::LocalPublisher(Engine& engine, KeyValueStore* store, Options options)
     : engine_(engine), store_(store), options_(options) {
   if (!std::isfinite(options_.adSeconds) || options_.adSeconds < 0) options_.adSeconds = 0;
   loadPhase_ = engine_.loadPhase.Add([this] { OnLoadPhase(); });
-  if (scenes)
-    sceneLoaded_ = scenes->sceneLoaded.Add([this](Scene& scene, LoadSceneMode) {
-      if (scene.name().starts_with("Level")) levelLoadedAt_ = Time::unscaledTime;
-    });
 }
 
-LocalPublisher::~LocalPublisher() {
-  // A live overlay object means its engine lives too.
-  SceneObject* any = !Gone(panel_) ? panel_.Get() : !Gone(banner_) ? banner_.Get() : nullptr;
-  if (any) any->engine().UnloadScene(any->scene());
-}
+LocalPublisher::~LocalPublisher() = default;
 
 // ---- advertisements ----
 
 bool LocalPublisher::ModeFills() const {
   switch (options_.mode) {
     case AdMode::Never: return false;
-    case AdMode::Slow: return !levelLoadedAt_ || Time::unscaledTime - *levelLoadedAt_ + kTimeEpsilon >= SlowSeconds;
+    case AdMode::Slow: return !levelStartedAt_ || Time::unscaledTime - *levelStartedAt_ + kTimeEpsilon >= SlowSeconds;
     case AdMode::Ready:
     case AdMode::Instant: return true;
   }
@@ -171,7 +130,7 @@ void LocalPublisher::ShowRewarded(int purpose, std::string_view purposeName) {
 }
 
 bool LocalPublisher::BannerShown() const {
-  return bannerShown_ && (options_.mode == AdMode::Instant || !Gone(banner_));
+  return bannerShown_ && (options_.mode == AdMode::Instant || !overlay_ || overlay_->BannerPresent());
 }
 
 void LocalPublisher::ShowBanner() {
@@ -183,17 +142,15 @@ void LocalPublisher::ShowBanner() {
   bannerShown_ = true;
   log::Info("publisher: banner advertisement shown");
   if (options_.mode == AdMode::Instant) return;
-  if (Gone(banner_)) BuildBanner();
-  banner_->SetActive(true);
+  if (overlay_) overlay_->ShowBanner();
 }
 
 void LocalPublisher::Show(Showing kind, int purpose, std::string_view what) {
-  if (Gone(panel_)) BuildPanel();
   showing_ = kind;
   purpose_ = purpose;
   what_ = Str(what);
   shownAt_ = Time::unscaledTime;
-  panel_->SetActive(true);
+  if (overlay_) overlay_->ShowPanel();
   Tick();
   log::Info(kind == Showing::Rewarded ? "publisher: rewarded advertisement for " + what_ + " shown"
                                       : "publisher: interstitial advertisement shown");
@@ -208,6 +165,11 @@ double LocalPublisher::SecondsLeft() const {
   return std::max(0.0, options_.adSeconds - (Time::unscaledTime - shownAt_));
 }
 
+int LocalPublisher::CountdownSeconds() const {
+  if (showing_ == Showing::None || CountdownOver()) return 0;
+  return static_cast<int>(std::ceil(SecondsLeft() - kTimeEpsilon));
+}
+
 void LocalPublisher::Close() {
   if (showing_ == Showing::None) return;
   Finish(CountdownOver());
@@ -216,7 +178,7 @@ void LocalPublisher::Close() {
 void LocalPublisher::Finish(bool paid) {
   Showing was = showing_;
   showing_ = Showing::None;
-  if (!Gone(panel_)) panel_->SetActive(false);
+  if (overlay_ && overlay_->PanelPresent()) overlay_->HidePanel();
   if (was == Showing::Interstitial) {
     log::Info("publisher: interstitial advertisement closed");
     return;
@@ -224,10 +186,6 @@ void LocalPublisher::Finish(bool paid) {
   log::Info("publisher: rewarded advertisement for " + what_ + (paid ? " paid" : " closed early"));
   pending_.push_back({purpose_, paid, {RewardedUnit, "local", what_, 0}});
 }
-
-SceneObject* LocalPublisher::Panel() const { return panel_.Get(); }
-
-Button* LocalPublisher::CloseButton() const { return closeButton_.Get(); }
 
 // ---- the frame ----
 
@@ -237,16 +195,14 @@ void LocalPublisher::OnLoadPhase() {
 }
 
 void LocalPublisher::Tick() {
-  if (showing_ == Showing::None) return;
-  if (Gone(panel_)) {
+  if (showing_ == Showing::None || !overlay_) return;
+  if (!overlay_->PanelPresent()) {
     // Its scene was unloaded under it (a single-mode load): the player saw no end of it.
     log::Warning("publisher: the advertisement panel was removed while it showed");
     Finish(false);
     return;
   }
-  bool over = CountdownOver();
-  if (countdown_) countdown_->text = over ? "" : std::to_string(static_cast<int>(std::ceil(SecondsLeft() - kTimeEpsilon)));
-  if (closeLabel_) closeLabel_->text = over ? "CLOSE" : "SKIP";
+  overlay_->RefreshPanel();
 }
 
 void LocalPublisher::Deliver() {
@@ -261,46 +217,12 @@ void LocalPublisher::Deliver() {
   }
 }
 
-// ---- the overlay ----
-
-Scene& LocalPublisher::Overlay() {
-  for (const auto& s : engine_.scenes())
-    if (s->isLoaded() && s->buildIndex() == -1 && s->name() == OverlayScene) return *s;
-  return engine_.CreateScene(OverlayScene, -1);
-}
-
-void LocalPublisher::BuildPanel() {
-  SceneObject& root = CanvasRoot(Overlay(), "AdPanel", PanelSortingOrder);
-  // Full screen and a raycast target: nothing of the game beneath takes a press.
-  RectTransform& blocker = Widget(root, "Blocker", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Fill(blocker.object(), {0.05f, 0.05f, 0.08f, 0.96f}, true);
-  RectTransform& title = Widget(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 320}, {1000, 140});
-  Label(title.object(), "ADVERTISEMENT", 96);
-  RectTransform& count = Widget(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 260});
-  countdown_ = Label(count.object(), "", 200);
-  RectTransform& close = Widget(root, "Close", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 130});
-  Fill(close.object(), {0.35f, 0.35f, 0.4f, 1}, true);
-  closeButton_ = close.object().AddComponent<Button>();
-  closeClick_ = closeButton_->onClick.Add([this] { Close(); });
-  RectTransform& label = Widget(close.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  closeLabel_ = Label(label.object(), "SKIP", 56);
-  root.SetActive(false);
-  panel_ = root;
-}
-
-void LocalPublisher::BuildBanner() {
-  SceneObject& root = CanvasRoot(Overlay(), "Banner", BannerSortingOrder);
-  RectTransform& strip = Widget(root, "Strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 140});
-  Fill(strip.object(), {0.2f, 0.2f, 0.24f, 1}, true);  // a banner takes its own taps
-  RectTransform& text = Widget(strip.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Label(text.object(), "ADVERTISEMENT", 48);
-  banner_ = root;
-}
-
 // ---- reports ----
 
 void LocalPublisher::ReportLevelStart(std::string_view levelId, bool measuring, std::string_view skin,
                                       std::string_view gameType) {
+  // The game's level flow sends this as each level begins: the slow mode's wait restarts.
+  levelStartedAt_ = Time::unscaledTime;
   Write("level_start", Dump(Json::array({Str(levelId), measuring, Str(skin), Str(gameType)})));
 }
 

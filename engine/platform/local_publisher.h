@@ -1,7 +1,7 @@
 #pragma once
-// The desktop stand-in for the publisher SDK. Advertisements are a full-screen panel above
-// every other UI that counts down adSeconds of real time; analytics reports go into the
-// reports table of the store and into the log.
+// The desktop stand-in for the publisher SDK. An advertisement runs adSeconds of real time
+// before it may be closed with its reward; an AdOverlay shows it as a full-screen panel.
+// Analytics reports go into the reports table of the store and into the log.
 //
 // Queued events (reward, then closed) are delivered in the engine's load phase, right after
 // the scene loads of that frame have finished and before input is sampled. So a reward is
@@ -13,21 +13,16 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/core/ref.h"
 #include "engine/platform/publisher_sdk.h"
 
 namespace engine {
 
-class Button;
+class AdOverlay;
 class Engine;
 class KeyValueStore;
-class Scene;
-class SceneManager;
-class SceneObject;
-class Text;
 
 // ready: every request fills. never: nothing ever fills. slow: nothing fills during the
-// first 10 real seconds after each level scene (a name beginning "Level") has loaded.
+// first 10 real seconds after each level start (the game's level-start report).
 // instant: rewarded ads pay at the next delivery point without a panel (tests, the bot).
 enum class AdMode { Ready, Never, Slow, Instant };
 std::string_view Name(AdMode mode);
@@ -49,14 +44,14 @@ class LocalPublisher final : public PublisherSdk {
     double adSeconds = 3;  // real seconds before an advertisement may be closed with its reward
   };
   static constexpr double SlowSeconds = 10;
-  static constexpr int PanelSortingOrder = 32000;  // above every canvas of the game
-  static constexpr int BannerSortingOrder = 31000;
-  static constexpr const char* OverlayScene = "Publisher";  // build index -1: no game scene
 
-  // scenes: for the slow mode's level loads (may be null); store: for reports (may be null,
-  // then reports are only logged). Both, and the engine, must outlive the publisher.
-  LocalPublisher(Engine& engine, SceneManager* scenes, KeyValueStore* store, Options options);
+  // store: for reports (may be null, then reports are only logged). It and the engine must
+  // outlive the publisher.
+  LocalPublisher(Engine& engine, KeyValueStore* store, Options options);
   ~LocalPublisher() override;
+
+  // What shows the advertisements, or null; it must stay alive until it is replaced here.
+  void SetOverlay(AdOverlay* overlay) { overlay_ = overlay; }
 
   void ShowInterstitial() override;
   void ShowRewarded(int purpose, std::string_view purposeName) override;
@@ -74,16 +69,15 @@ class LocalPublisher final : public PublisherSdk {
 
   const Options& options() const { return options_; }
 
-  // The panel, for the window, the bot and tests.
+  // What shows, for the overlay, the bot and tests.
   bool IsShowing() const { return showing_ != Showing::None; }
   bool CountdownOver() const;
   double SecondsLeft() const;  // of the countdown; 0 when over or nothing shows
+  int CountdownSeconds() const;  // the whole seconds a countdown shows: SecondsLeft rounded up
   // What the close control does: during the countdown it skips (no reward), after it closes
   // with the reward.
   void Close();
-  SceneObject* Panel() const;
-  Button* CloseButton() const;
-  bool BannerShown() const;  // requested, filled, and its overlay not unloaded since
+  bool BannerShown() const;  // requested, filled, and the overlay's banner not removed since
 
   static constexpr const char* RewardedUnit = "local-rewarded";
   static constexpr const char* InterstitialUnit = "local-interstitial";
@@ -104,31 +98,20 @@ class LocalPublisher final : public PublisherSdk {
   void OnLoadPhase();
   void Tick();
   void Deliver();
-
-  Scene& Overlay();
-  void BuildPanel();
-  void BuildBanner();
   void Write(std::string_view kind, const std::string& args);
 
   Engine& engine_;
   KeyValueStore* store_;
   Options options_;
+  AdOverlay* overlay_ = nullptr;
   Showing showing_ = Showing::None;
   int purpose_ = 0;
   std::string what_;  // of what shows, for the log
   double shownAt_ = 0;  // unscaled time
-  std::optional<double> levelLoadedAt_;
+  std::optional<double> levelStartedAt_;  // unscaled time
   bool bannerShown_ = false;
   std::vector<Ending> pending_;
-
-  Ref<SceneObject> panel_;
-  Ref<SceneObject> banner_;
-  Ref<Text> countdown_;
-  Ref<Text> closeLabel_;
-  Ref<Button> closeButton_;
   Subscription loadPhase_;
-  Subscription sceneLoaded_;
-  Subscription closeClick_;
 };
 
 }  // namespace engine

@@ -168,7 +168,7 @@ struct PurposeOwner : engine::Component {
 };
 
 TEST_F(AdsHelperTest, ARewardReachesEverySubscriberAndOnlyItsOwnerActs) {
-  engine::LocalPublisher sdk(e, nullptr, nullptr, {engine::AdMode::Instant, 0});
+  engine::LocalPublisher sdk(e, nullptr, {engine::AdMode::Instant, 0});
   AdsHelper& ads = MakeHelper();
   PurposeOwner& tank = e.CreateObject("Buttons").AddComponent<PurposeOwner>(AdRewardType::panzer);
   PurposeOwner& energy = e.CreateObject("EnergyBar").AddComponent<PurposeOwner>(AdRewardType::full_energy);

@@ -96,5 +96,26 @@ TEST_F(LevelReportsTest, LeavingALevelWithinTwoSecondsDropsItsOffers) {
   }
 }
 
+// The level-start report is what tells the stand-in publisher that a level began.
+TEST_F(LevelReportsTest, InSlowAdModeEachLevelStartsTenRealSecondsWithoutAdvertisements) {
+  host.reset();
+  GameOptions options = Options();
+  options.ads = engine::AdMode::Slow;
+  host = std::make_unique<GameHost>(options);
+  EnterHub();
+  engine::LocalPublisher& ads = host->publisher();
+  EXPECT_TRUE(ads.IsRewardedReady()) << "no level has started yet";
+  Enter(3);
+  Frames(390);  // 9.75 s
+  EXPECT_FALSE(ads.IsRewardedReady());
+  Frames(20);
+  EXPECT_TRUE(ads.IsRewardedReady());
+  loader().LoadHab(false, true);
+  ASSERT_TRUE(FramesUntil([&] { return In("Hab"); }, 10));
+  EXPECT_TRUE(ads.IsRewardedReady()) << "the hub does not start the wait";
+  Enter(4);
+  EXPECT_FALSE(ads.IsRewardedReady());
+}
+
 }  // namespace
 }  // namespace pursuit
