@@ -3,24 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game_host.h"
+#include "content/game_queries.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/record/data.h"
 
 namespace pursuit::app {
-namespace {
-
-// The car named "Robber" among the roots of a loaded level scene, if any.
-const engine::SceneObject* FindRobber(GameHost& host) {
-  for (const auto& scene : host.engine().scenes()) {
-    if (!scene->isLoaded() || !scene->name().starts_with("Level")) continue;
-    for (const auto& root : scene->roots())
-      if (!root->destroyed() && root->name == "Robber") return root.get();
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool Trace::Open(const std::filesystem::path& file) {
   out_.open(file, std::ios::trunc);
@@ -33,15 +21,13 @@ void Trace::AfterFrame(GameHost& host) {
   // Unscaled: the trace keeps its pace while the chase is frozen.
   double t = engine::Time::unscaledTime;
   while (t + 1e-6 >= static_cast<double>(nextSecond_)) {
+    const GameQueries game(host);
     nlohmann::ordered_json line;
     line["t"] = nextSecond_;
-    line["scene"] = host.PlayScene();
+    line["scene"] = game.Play().name;
     line["level"] = SLS::Data().Level.Value();
     line["timeScale"] = engine::Time::timeScale;
-    if (const engine::SceneObject* robber = FindRobber(host)) {
-      const glm::vec3 p = robber->transform().position();
-      line["robber"]["pos"] = {p.x, p.y, p.z};
-    }
+    if (std::optional<glm::vec3> p = game.RobberPosition()) line["robber"]["pos"] = {p->x, p->y, p->z};
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

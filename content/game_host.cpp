@@ -1,5 +1,6 @@
 #include "content/game_host.h"
 
+#include "content/game_queries.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -55,7 +56,7 @@ void GameHost::Start() {
   });
   // A level that cannot be built (a broken level file) sends the player back to the hub.
   scenes_->sceneLoadFailed.AddPersistent([this](const std::string& name, const std::string&) {
-    if (name.rfind("Level", 0) != 0) return;
+    if (KindOfScene(scenes_->BuildIndexOf(name)) != SceneKind::Level) return;
     engine::log::Warning("back to the hub: " + name + " could not be built");
     if (auto* loader = engine_->FindObjectOfType<LevelLoader>()) loader->LoadHab(false, false);
   });
@@ -71,13 +72,6 @@ void GameHost::Quit() {
   store_->Checkpoint();
 }
 
-std::string GameHost::PlayScene() const {
-  // While a level replaces the hub both are loaded for a frame; the newer one counts.
-  // Negative build indices are no game scenes (the publisher's overlay).
-  const auto& all = engine_->scenes();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->isLoaded() && (*it)->buildIndex() > content::MainSceneIndex) return (*it)->name();
-  return "";
-}
+std::string GameHost::PlayScene() const { return GameQueries(*engine_).Play().name; }
 
 }  // namespace pursuit

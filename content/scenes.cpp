@@ -4,11 +4,8 @@
 #include "content/vehicles/car_template.h"
 #include "engine/core/layers.h"
 #include "engine/scene/scene_manager.h"
-#include "game/core/level_loader.h"
 
 namespace pursuit::content {
-
-std::string LevelSceneName(int level) { return "Level" + std::to_string(level); }
 
 void RegisterLayers() {
   engine::Layers::SetName(8, "Ground");
@@ -23,7 +20,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register(MainSceneIndex, "Main", BuildMainScene);
   for (int level = 1; level <= LevelsCount; ++level)
     scenes.Register(level, LevelSceneName(level), [level](engine::Scene& s) { BuildLevelScene(s, level); });
-  scenes.Register(HubSceneIndex, LevelLoader::HubScene, BuildHubScene);
+  scenes.Register(HubSceneIndex, HubSceneName, BuildHubScene);
 }
 
 }  // namespace pursuit::content

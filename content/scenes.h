@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "game/core/scene_kind.h"
 
 namespace engine {
 class SceneManager;
@@ -7,15 +7,15 @@ class SceneManager;
 
 namespace pursuit::content {
 
-constexpr int MainSceneIndex = 0;
-constexpr int LevelsCount = 12;
-constexpr int HubSceneIndex = LevelsCount + 1;
+// Which build index is which scene is the game's (game/core/scene_kind.h); content builds them.
+using pursuit::HubSceneIndex;
+using pursuit::LevelSceneName;
+using pursuit::LevelsCount;
+using pursuit::MainSceneIndex;
 
 // The main scene at 0, "Level1".."Level12" at 1..12, and the hub "Hab".
 void RegisterScenes(engine::SceneManager& scenes);
 // Names the layers the game tests by name.
 void RegisterLayers();
-
-std::string LevelSceneName(int level);
 
 }  // namespace pursuit::content

@@ -51,6 +51,11 @@ std::string SceneManager::NameOfBuildIndex(int buildIndex) const {
   return e ? e->name : std::string();
 }
 
+int SceneManager::BuildIndexOf(std::string_view name) const {
+  const Entry* e = Find(name);
+  return e ? e->buildIndex : -1;
+}
+
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (!Find(buildIndex)) {
     log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");

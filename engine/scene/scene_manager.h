@@ -31,6 +31,7 @@ class SceneManager {
   void Register(int buildIndex, std::string name, Builder builder);
   int sceneCountInBuildSettings() const { return static_cast<int>(entries_.size()); }
   std::string NameOfBuildIndex(int buildIndex) const;
+  int BuildIndexOf(std::string_view name) const;  // -1 for a name no scene has
 
   // False (with a message) for an unknown scene; otherwise the load completes next frame.
   bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -100,11 +100,11 @@ void LevelLoader::LoadNextLevel() {
 }
 
 void LevelLoader::SceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
-  if (scene.buildIndex() == 0) return;
-  const std::string& name = scene.name();
-  if (name.size() < 5) {
+  SceneKind kind = KindOfScene(scene.buildIndex());
+  if (kind == SceneKind::Main) return;
+  if (kind == SceneKind::Hub) {
     currentLevel = 0;
-  } else if (name.compare(0, 5, "Level") == 0) {
+  } else if (kind == SceneKind::Level) {
     SetRestartButton(true);
     currentLevel = scene.buildIndex();
     SLS::Data().Level.SetValue(scene.buildIndex());
