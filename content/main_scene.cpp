@@ -18,11 +18,15 @@ namespace {
 
 using glm::vec2;
 
+// The widgets faded out on a win are made opaque again at every level start, so they are
+// built opaque: what the player sees in level 1 is what every later level restores.
+constexpr engine::Color kNewsStrip{0.118f, 0.141f, 0.188f, 1};  // the panels' dark blue-grey
+
 engine::SceneObject& BuildNewsLine(engine::SceneObject& canvas) {
   // A strip along the top; the label is anchored at its left edge, so a pass starts at
   // x = 1080 (the right edge) and ends when the label's right edge passes x = -5.
   engine::RectTransform& strip = Widget(canvas, "NewsLine", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
-  AddImage(strip.object(), "news_strip", {0, 0, 0, 0.55f}).raycastTarget = false;
+  AddImage(strip.object(), "news_strip", kNewsStrip).raycastTarget = false;
   engine::RectTransform& label = Widget(strip.object(), "Text", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {100, 0});
   AddText(label.object(), "[NEWS] ", 40, engine::Color::White()).raycastTarget = false;
   strip.object().AddComponent<NewsLine>();
@@ -31,7 +35,7 @@ engine::SceneObject& BuildNewsLine(engine::SceneObject& canvas) {
 
 engine::SceneObject& BuildRestartButton(engine::SceneObject& canvas, LevelLoader& loader) {
   engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96}, {120, 120});
-  AddImage(r.object(), "restart", {1, 1, 1, 0.9f});
+  AddImage(r.object(), "restart", engine::Color::White());
   engine::Ref<LevelLoader> target(loader);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent([target] {
     if (target) target->LoadLevel(LevelLoader::ManualRestart);

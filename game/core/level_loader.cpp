@@ -46,7 +46,12 @@ void LevelLoader::LoadLevel(int scene) {
     engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): a scene is still loading");
     return;
   }
-  // A reload with no level loaded would load the main scene a second time.
+  // Build index 0, asked for or reloaded with no level loaded, would load the main scene a
+  // second time.
+  if (scene == 0) {
+    engine::log::Warning("LoadLevel(0): the main scene is no level to load");
+    return;
+  }
   int target = scene < 0 ? currentLevel : scene;
   if (target == 0) {
     engine::log::Warning("LoadLevel(" + std::to_string(scene) + "): no level is loaded to reload");

@@ -110,14 +110,41 @@ TEST_F(SceneFlowTest, ManualRestartReloadsTheSameLevel) {
   EXPECT_EQ(loader().currentLevel, 5);
 }
 
-TEST_F(SceneFlowTest, ReloadWithNothingLoadedIsIgnored) {
-  record().TutorDone.SetValue(1);
-  StartIn("Hab");
-  loader().LoadLevel(-1);
-  Frames(2);
-  EXPECT_TRUE(In("Hab"));
-  EXPECT_EQ(host->engine().FindObjectsOfType<MainScript>().size(), 1u);
-  EXPECT_TRUE(logs.Contains("no level is loaded"));
+TEST_F(SceneFlowTest, RefusedLoadsChangeNothingAndSayWhy) {
+  struct Case {
+    bool inLevel;  // in level 2, else in the hub
+    int request;
+    const char* says;
+  } cases[] = {
+      {false, -1, "LoadLevel(-1): no level is loaded to reload"},
+      {false, LevelLoader::ManualRestart, "LoadLevel(-2): no level is loaded to reload"},
+      {true, 0, "LoadLevel(0): the main scene is no level to load"},
+      {false, 0, "LoadLevel(0): the main scene is no level to load"},
+      {true, 13, "LoadLevel(13): there is no such level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    host.reset();
+    host = std::make_unique<GameHost>(Options());
+    record().TutorDone.SetValue(1);
+    record().Level.SetValue(2);
+    StartIn("Hab");
+    const char* scene = "Hab";
+    if (c.inLevel) {
+      scene = "Level2";
+      loader().LoadLevel(2);
+      ASSERT_TRUE(FramesUntil([&] { return In(scene); }, 5));
+    }
+    logs.Clear();
+    loader().LoadLevel(c.request);
+    Frames(2);
+    EXPECT_TRUE(In(scene));
+    EXPECT_EQ(host->scenes().sceneCount(), 2);
+    EXPECT_EQ(host->engine().FindObjectsOfType<MainScript>().size(), 1u);
+    EXPECT_TRUE(logs.Contains(c.says));
+    EXPECT_EQ(logs.Contains("no level is loaded"), !c.inLevel && c.request < 0);
+    EXPECT_EQ(record().Level.Value(), 2);
+  }
 }
 
 TEST_F(SceneFlowTest, AStoredLevelThatIsNoLevelStartsOverAtOne) {
@@ -221,6 +248,29 @@ TEST_F(SceneFlowTest, HideUIonWINSetsTheAlphaOfEveryWidgetAndKeepsColours) {
   engine::Color after = m.RestartBtn->GetComponent<engine::Graphic>()->color;
   EXPECT_EQ(after.a, 1.0f);
   EXPECT_EQ((engine::Color{after.r, after.g, after.b, 0}), (engine::Color{before.r, before.g, before.b, 0}));
+}
+
+TEST_F(SceneFlowTest, TheWidgetsFadedOnAWinLookAtEveryLevelStartAsBuilt) {
+  Start();
+  Frames(1);  // the main scene is built; no level has started yet
+  MainScript& m = *MainScript::Instance();
+  auto colours = [&] {
+    std::vector<std::pair<std::string, engine::Color>> out;
+    for (auto& w : m.offUIonWIN)
+      for (engine::Graphic* g : w->GetComponentsInChildren<engine::Graphic>(true))
+        out.emplace_back(g->object().name, g->color);
+    return out;
+  };
+  const auto built = colours();
+  ASSERT_GE(built.size(), 3u) << "the news strip, its label and the restart button";
+  ASSERT_TRUE(FramesUntil([&] { return In("Level1"); }, 5));
+  Frames(1);
+  EXPECT_EQ(colours(), built) << "level 1";
+  GameScript::Instance()->HideUIonWIN(0);
+  loader().LoadLevel(2);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level2"); }, 5));
+  Frames(1);
+  EXPECT_EQ(colours(), built) << "level 2, after a win faded them";
 }
 
 TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
