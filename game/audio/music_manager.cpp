@@ -1,17 +1,12 @@
 #include "game/audio/music_manager.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "game/record/data.h"
+#include "game/util/instance.h"
 
 namespace pursuit {
 
-MusicManager* MusicManager::Instance() {
-  if (!self) {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) self = e->FindObjectOfType<MusicManager>();
-  }
-  return self.Get();
-}
+MusicManager* MusicManager::Instance() { return FindInstance(self); }
 
 void MusicManager::Awake() {
   if (!self) self = this;

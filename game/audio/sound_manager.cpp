@@ -1,20 +1,15 @@
 #include "game/audio/sound_manager.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
 #include "game/record/data.h"
+#include "game/util/instance.h"
 
 namespace pursuit {
 namespace {
 bool SoundOn() { return SLS::Data().SoundEnabled.Value(); }
 }  // namespace
 
-SoundManager* SoundManager::Instance() {
-  if (!self) {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) self = e->FindObjectOfType<SoundManager>();
-  }
-  return self.Get();
-}
+SoundManager* SoundManager::Instance() { return FindInstance(self); }
 
 void SoundManager::Awake() {
   if (!self) self = this;

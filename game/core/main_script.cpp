@@ -1,19 +1,14 @@
 #include "game/core/main_script.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform_info.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
+#include "game/util/instance.h"
 
 namespace pursuit {
 
-MainScript* MainScript::Instance() {
-  if (!self) {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) self = e->FindObjectOfType<MainScript>();
-  }
-  return self.Get();
-}
+MainScript* MainScript::Instance() { return FindInstance(self); }
 
 std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::AndroidSdkLevel(); }
 
