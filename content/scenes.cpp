@@ -17,7 +17,7 @@ void RegisterLayers() {
 void RegisterScenes(engine::SceneManager& scenes) {
   RegisterLayers();
   CarTemplate();
-  scenes.Register(MainSceneIndex, "Main", BuildMainScene);
+  scenes.Register(MainSceneIndex, MainSceneName, BuildMainScene);
   for (int level = 1; level <= LevelsCount; ++level)
     scenes.Register(level, LevelSceneName(level), [level](engine::Scene& s) { BuildLevelScene(s, level); });
   scenes.Register(HubSceneIndex, HubSceneName, BuildHubScene);

@@ -6,7 +6,7 @@
 // Queued events (reward, then closed) are delivered in the engine's load phase, right after
 // the scene loads of that frame have finished and before input is sampled. So a reward is
 // never raised inside the request or the click that caused it, but at the start of the next
-// frame. The countdown is also advanced there, from the unscaled clock.
+// frame. The overlay's countdown is refreshed there too, from the unscaled clock.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -13,6 +13,7 @@ std::string_view Name(SceneKind kind);
 constexpr int MainSceneIndex = 0;
 constexpr int LevelsCount = 12;
 constexpr int HubSceneIndex = LevelsCount + 1;
+constexpr const char* MainSceneName = "Main";
 constexpr const char* HubSceneName = "Hab";
 
 constexpr SceneKind KindOfScene(int buildIndex) {

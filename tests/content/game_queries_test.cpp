@@ -21,7 +21,7 @@ TEST(SceneKindTest, BuildIndicesNameTheScenesContentRegisters) {
   for (int i = 0; i <= HubSceneIndex; ++i) {
     SCOPED_TRACE(i);
     switch (KindOfScene(i)) {
-      case SceneKind::Main: EXPECT_EQ(i, 0); break;
+      case SceneKind::Main: EXPECT_EQ(scenes.NameOfBuildIndex(i), MainSceneName); break;
       case SceneKind::Level:
         EXPECT_EQ(scenes.NameOfBuildIndex(i), LevelSceneName(i));
         EXPECT_EQ(LevelOfScene(i), i);
