@@ -9,6 +9,8 @@
 #include "content/levels.h"
 #include "content/scenes.h"
 #include "content/town/level_file.h"
+#include "content/town/robber_route.h"
+#include "content/vehicles/car_template.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/vehicle/ai_driver.h"
 #include "game/record/data.h"
 
 namespace {
@@ -92,6 +95,61 @@ void BM_LevelSceneBuild(benchmark::State& state) {
   engine::Layers::Reset();
   engine::log::SetStderr(true);
 }
-BENCHMARK(BM_LevelSceneBuild)->Arg(1)->Arg(kLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelSceneBuild)->Arg(1)->Arg(7)->Arg(11)->Arg(kLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A steady frame of a level with its robber on its route and police cars chasing it, each
+// the plain car with its driver, started at the robber's waypoints. Arguments: the level and
+// the chasing cars; the difference between two counts is what a chasing car costs a frame.
+void BM_LevelChaseFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const int chasers = static_cast<int>(state.range(1));
+  engine::log::SetStderr(false);
+  auto store = engine::KeyValueStore::OpenInMemory();
+  engine::KeyValueStore::SetCurrent(store.get());
+  pursuit::SLS::Reset();
+  {
+    engine::Engine e;
+    engine::PhysicsWorld physics(e);
+    engine::SceneManager scenes(e);
+    pursuit::content::RegisterScenes(scenes);
+    scenes.LoadScene(level, engine::LoadSceneMode::Additive);
+    e.Frame(1.0f / 40);
+    const auto* route = e.FindObjectOfType<pursuit::RobberRoute>();
+    engine::AIDriver* robber = nullptr;
+    for (engine::AIDriver* d : e.FindObjectsOfType<engine::AIDriver>())
+      if (d->object().name == "Robber") robber = d;
+    if (!route || !robber || route->waypoints.empty()) {
+      state.SkipWithError("the level has no robber");
+    } else {
+      std::vector<engine::AIDriver*> cops;
+      for (int i = 0; i < chasers; ++i) {
+        engine::Engine::BuildScope scope(e);
+        engine::SceneObject& car =
+            pursuit::content::BuildCar(robber->object().scene(), nullptr, {0.1f, 0.2f, 0.8f, 1});
+        car.name = "Cop" + std::to_string(i);
+        const glm::vec3 at = route->waypoints[static_cast<size_t>(i) % route->waypoints.size()];
+        car.transform().SetPosition(at + glm::vec3(0, 0.2f, 0));
+        cops.push_back(car.GetComponent<engine::AIDriver>());
+      }
+      e.Frame(1.0f / 40);
+      for (engine::AIDriver* d : cops) d->Chase(robber->object());
+      for (int i = 0; i < 80; ++i) e.Frame(1.0f / 40);  // under way
+      int64_t raysBefore = 0, rays = 0;
+      for (engine::AIDriver* d : cops) raysBefore += d->courseRays();
+      for (auto _ : state) e.Frame(1.0f / 40);
+      for (engine::AIDriver* d : cops) rays += d->courseRays();
+      const double steps = static_cast<double>(state.iterations()) * (1.0 / 40) / 0.02;
+      state.counters["rays_per_step"] = static_cast<double>(rays - raysBefore) / steps;
+    }
+  }
+  pursuit::SLS::Reset();
+  engine::KeyValueStore::SetCurrent(nullptr);
+  engine::Layers::Reset();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_LevelChaseFrame)
+    ->ArgsProduct({{kLargest}, {0, 1, 4, 14}})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

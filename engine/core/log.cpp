@@ -14,13 +14,14 @@ struct State {
   std::shared_ptr<spdlog::logger> err;
   std::shared_ptr<spdlog::logger> file;
   bool toStderr = true;
+  bool debug = false;
   std::vector<MemorySink*> sinks;
 
   State() {
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     err = std::make_shared<spdlog::logger>("pursuit", sink);
     err->set_pattern("%v");
-    err->set_level(spdlog::level::info);
+    err->set_level(spdlog::level::debug);
   }
 };
 
@@ -31,6 +32,7 @@ State& S() {
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
+    case Level::Debug: return spdlog::level::debug;
     case Level::Warning: return spdlog::level::warn;
     case Level::Error: return spdlog::level::err;
     default: return spdlog::level::info;
@@ -41,6 +43,7 @@ spdlog::level::level_enum ToSpd(Level level) {
 
 void Write(Level level, std::string_view message) {
   State& s = S();
+  if (level == Level::Debug && !s.debug) return;
   if (s.toStderr) s.err->log(ToSpd(level), "{}", message);
   if (s.file) {
     s.file->log(ToSpd(level), "{}", message);
@@ -49,6 +52,9 @@ void Write(Level level, std::string_view message) {
   for (MemorySink* sink : s.sinks) sink->lines_.emplace_back(message);
 }
 
+void Debug(std::string_view message) { Write(Level::Debug, message); }
+void SetDebug(bool enabled) { S().debug = enabled; }
+bool DebugEnabled() { return S().debug; }
 void Info(std::string_view message) { Write(Level::Info, message); }
 void Warning(std::string_view message) { Write(Level::Warning, message); }
 void Error(std::string_view message) { Write(Level::Error, message); }
@@ -59,6 +65,7 @@ bool SetFile(const std::filesystem::path& file) {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
     auto logger = std::make_shared<spdlog::logger>("pursuit-file", sink);
     logger->set_pattern("%v");
+    logger->set_level(spdlog::level::debug);
     S().file = logger;
     return true;
   } catch (const spdlog::spdlog_ex& e) {

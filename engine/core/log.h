@@ -8,8 +8,13 @@
 
 namespace engine::log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error };
 
+// Development detail, such as a driver's state switches: dropped, not even built into a
+// line for the sinks, unless debug messages are switched on.
+void Debug(std::string_view message);
+void SetDebug(bool enabled);  // off by default
+bool DebugEnabled();          // test before building a costly message
 void Info(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);

@@ -43,6 +43,10 @@ class NavAgent : public Component {
   bool isPathPartial();
   bool arrived();  // the end of a path was reached
   float remainingDistance();  // along path(); 0 without a path
+  // Where the leg to path()[1] starts, as of the last reader above: the last corner passed,
+  // or where the path was planned from. Unlike the agent's position it holds still along a
+  // leg, so a corner's two legs stay the same from step to step.
+  glm::vec3 legStart() const { return lastCorner_; }
 
   // Drops passed corners and re-plans when needed: the mesh was rebuilt, the agent left its
   // path, or an earlier attempt failed. Update runs it, and so does every reader above when

@@ -49,8 +49,8 @@ std::string_view AIDriver::Name(State s) {
 }
 
 void AIDriver::Awake() {
-  car_ = GetComponent<CarController>();
-  agent_ = GetComponent<NavAgent>();
+  car_ = Ref<CarController>(GetComponent<CarController>());
+  agent_ = Ref<NavAgent>(GetComponent<NavAgent>());
 }
 
 void AIDriver::FollowRoute(std::vector<glm::vec3> waypoints, bool loop, int first) {
@@ -84,8 +84,8 @@ void AIDriver::Stop() {
 
 void AIDriver::SwitchState(State next, std::string_view reason) {
   if (next == state_) return;
-  if (logSwitches)
-    log::Info("AIDriver " + object().name + ": " + std::string(Name(state_)) + " -> " + std::string(Name(next)) +
+  if (log::DebugEnabled())
+    log::Debug("AIDriver " + object().name + ": " + std::string(Name(state_)) + " -> " + std::string(Name(next)) +
               " (" + std::string(reason) + ")");
   state_ = next;
   stuckFor_ = 0;
@@ -99,7 +99,17 @@ void AIDriver::Release() {
 }
 
 void AIDriver::FixedUpdate() {
-  if (!car_ || !agent_) return;
+  if (!car_) return;
+  if (!agent_) {
+    // Without its agent the driver has no way to go: let go rather than drive on blind.
+    if (state_ != State::Idle) {
+      SwitchState(State::Idle, "no agent");
+      mode_ = Mode::None;
+      target_.Reset();
+      Release();
+    }
+    return;
+  }
   if (state_ == State::Idle) return;
   if (state_ == State::Finished) {
     car_->Drive(0, 0, 1);
@@ -142,27 +152,59 @@ bool AIDriver::UpdateDestination() {
   return true;
 }
 
+// How far ahead the course matters: the aim point, and the braking distance from the top
+// speed with room for the corner after it.
+float AIDriver::CourseHorizon() const {
+  const float braking = targetSpeed * targetSpeed / (2 * brakingDeceleration) + 20;
+  const float aim = lookAhead + lookAheadPerSpeed * std::max(std::abs(car_->speed()), targetSpeed);
+  return std::max(braking, aim) + 2 * cornerOffset + 1;
+}
+
 void AIDriver::BuildCourse() {
   const std::vector<glm::vec3>& path = agent_->path();
-  course_.assign(path.begin(), path.end());
-  if (course_.empty()) course_.push_back(transform().position());
+  const glm::vec3 pos = transform().position();
+  course_.clear();
+  course_.push_back(pos);
+  smoothedNext_.clear();
+  // Only the path's own corners hug the road's edge; its end and the route points do not.
+  // Corners beyond the horizon are left out: the next steps come to them.
+  const float horizon = CourseHorizon();
+  float ahead = 0;
+  bool cut = false;
+  glm::vec3 prev = agent_->legStart();
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (ahead > horizon) {
+      cut = true;
+      break;
+    }
+    ahead += FlatDistance(course_.back(), path[i]);
+    const bool end = i + 1 == path.size();
+    course_.push_back(end ? path[i] : SmoothedCorner(prev, path[i], path[i + 1]));
+    prev = path[i];
+  }
+  std::swap(smoothed_, smoothedNext_);
   // Where the path leads after its end tells how sharp the turn at the waypoint is.
   courseEndsRoute_ = false;
-  if (mode_ == Mode::Route) {
+  if (mode_ == Mode::Route && !cut) {
     const int next = waypoint_ + 1;
     if (next < static_cast<int>(route_.size())) course_.push_back(route_[static_cast<size_t>(next)]);
     else if (loop_) course_.push_back(route_.front());
     else courseEndsRoute_ = true;
   }
-  // Only the path's own corners hug the road's edge; its end and the route points do not.
-  const size_t corners = path.size() >= 2 ? path.size() - 1 : 0;
-  std::vector<glm::vec3> smoothed = course_;
-  for (size_t i = 1; i < corners && i + 1 < course_.size(); ++i)
-    smoothed[i] = SmoothCorner(course_[i - 1], course_[i], course_[i + 1]);
-  course_ = std::move(smoothed);
 }
 
-glm::vec3 AIDriver::SmoothCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next) const {
+// The corner as smoothed on an earlier step when its legs are unchanged; kept for the next.
+glm::vec3 AIDriver::SmoothedCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next) {
+  glm::vec3 smoothed;
+  auto known = std::find_if(smoothed_.begin(), smoothed_.end(), [&](const Smoothed& s) {
+    return s.corner == corner && s.next == next && s.prev == prev;
+  });
+  smoothed = known != smoothed_.end() ? known->smoothed : SmoothCorner(prev, corner, next);
+  smoothedNext_.push_back({prev, corner, next, smoothed});
+  return smoothed;
+}
+
+glm::vec3 AIDriver::SmoothCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next) {
   const float angle = TurnAngle(prev, corner, next);
   if (angle < 0.15f || cornerOffset <= 0) return corner;
   const glm::vec2 in = glm::normalize(Flat(corner - prev)), out = glm::normalize(Flat(next - corner));
@@ -173,6 +215,7 @@ glm::vec3 AIDriver::SmoothCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 nex
   // Keep a car's half width of road beyond the moved corner.
   for (int attempt = 0; attempt < 2; ++attempt, amount *= 0.5f) {
     const glm::vec3 probe = corner + outward * (amount + 1.0f) + glm::vec3(0, 2, 0);
+    ++courseRays_;
     if (Physics::Raycast(probe, glm::vec3(0, -1, 0), 4, car_->groundLayers)) return corner + outward * amount;
   }
   return corner;

@@ -1,6 +1,7 @@
 #pragma once
 // Drives a car through its CarController's controls, along the corners of a NavAgent on the
 // same object: either from waypoint to waypoint of a route, or after a moving target.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +39,6 @@ class AIDriver : public Component {
   float stuckTime = 1.5f;         // ...for this many seconds is stuck
   float recoverTime = 1.2f;       // seconds of reversing to get free
 
-  // The state switches go to the log when set (there is no debug level in the log).
-  static inline bool logSwitches = false;
-
   // Drives from waypoint first to the end, or round and round when loop is set.
   void FollowRoute(std::vector<glm::vec3> waypoints, bool loop, int first = 0);
   // Follows target wherever it goes; re-planned as it moves.
@@ -53,6 +51,9 @@ class AIDriver : public Component {
   int laps() const { return laps_; }          // times a looping route came round to its start
   glm::vec3 aimPoint() const { return aim_; }
   float wantedSpeed() const { return wantedSpeed_; }
+  // Rays cast so far to fit the course's corners to the road: each corner once while the
+  // path keeps it, and only corners within a braking distance ahead.
+  int64_t courseRays() const { return courseRays_; }
 
   void Awake() override;
   void OnDisable() override;
@@ -62,7 +63,9 @@ class AIDriver : public Component {
   void SwitchState(State next, std::string_view reason);
   bool UpdateDestination();
   void BuildCourse();
-  glm::vec3 SmoothCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next) const;
+  glm::vec3 SmoothedCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next);
+  glm::vec3 SmoothCorner(glm::vec3 prev, glm::vec3 corner, glm::vec3 next);
+  float CourseHorizon() const;
   void ChooseAim();
   void ChooseSteering();
   void ChooseSpeed();
@@ -70,8 +73,8 @@ class AIDriver : public Component {
   void WriteControls();
   void Release();
 
-  CarController* car_ = nullptr;
-  NavAgent* agent_ = nullptr;
+  Ref<CarController> car_;
+  Ref<NavAgent> agent_;
   Mode mode_ = Mode::None;
   State state_ = State::Idle;
   std::vector<glm::vec3> route_;
@@ -83,12 +86,19 @@ class AIDriver : public Component {
   // the waypoint after the current one.
   std::vector<glm::vec3> course_;
   bool courseEndsRoute_ = false;  // the last point is where the car must stop
+  // Corners smoothed on earlier steps, by the path's legs around them: a re-plan keeps most
+  // corners, so only the new ones cost rays.
+  struct Smoothed {
+    glm::vec3 prev, corner, next, smoothed;
+  };
+  std::vector<Smoothed> smoothed_, smoothedNext_;
   glm::vec3 aim_{0.0f};
   float wantedSpeed_ = 0;
   float steer_ = 0;      // this step's steering
   float curvature_ = 0;  // 1/m of the arc the steering asks for
   float stuckFor_ = 0;
   float recoverFor_ = 0;
+  int64_t courseRays_ = 0;
 };
 
 }  // namespace engine

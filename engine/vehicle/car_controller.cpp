@@ -91,7 +91,9 @@ void CarController::OnEnable() { AddToWorld(); }
 
 void CarController::OnDisable() { RemoveFromWorld(); }
 
-void CarController::OnDestroy() {
+void CarController::OnDestroy() { DropVehicle(); }
+
+void CarController::DropVehicle() {
   RemoveFromWorld();
   vehicle_.reset();
   raycaster_.reset();
@@ -159,6 +161,11 @@ void CarController::Drive(float steer, float throttle, float brake) {
 }
 
 void CarController::FixedUpdate() {
+  // Without its body the car is a box: the vehicle would steer a body that is gone.
+  if (rb_ == nullptr) {
+    if (vehicle_) DropVehicle();
+    return;
+  }
   if (!world_) AddToWorld();
   if (vehicle_ && rb_ != nullptr && rb_->centerOfMass() != mountedAt_) SyncWheelMounts();
 }

@@ -107,6 +107,7 @@ class CarController : public Component {
   void CreateVehicle();
   void AddToWorld();
   void RemoveFromWorld();
+  void DropVehicle();
   // Inside Bullet's step, just before the vehicle update: this step's wheel forces.
   void ApplyControls(float dt);
   void ApplySteering(float dt);

@@ -31,6 +31,27 @@ TEST(Log, PlainLinesReachTheFileAndEverySink) {
   std::filesystem::remove(file);
 }
 
+TEST(Log, DebugLinesAreDroppedUntilSwitchedOnAndReachTheFileThen) {
+  auto file = std::filesystem::temp_directory_path() / ("pursuit-log-debug-" + std::to_string(::getpid()) + ".txt");
+  log::SetStderr(false);
+  ASSERT_TRUE(log::SetFile(file));
+  log::MemorySink sink;
+  EXPECT_FALSE(log::DebugEnabled());
+  log::Debug("hidden");
+  log::SetDebug(true);
+  log::Debug("shown");
+  log::SetDebug(false);
+  log::Debug("hidden again");
+  log::Info("plain");
+  log::CloseFile();
+  log::SetStderr(true);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"shown", "plain"}));
+  std::ifstream in(file);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all, "shown\nplain\n");
+  std::filesystem::remove(file);
+}
+
 TEST(Log, AFileThatCannotBeOpenedIsReported) {
   // A regular file where the log's directory should be: no one can create the log there.
   auto blocker = std::filesystem::temp_directory_path() / ("pursuit-log-blocker-" + std::to_string(::getpid()));

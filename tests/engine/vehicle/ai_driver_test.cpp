@@ -22,7 +22,7 @@ class StraightTest : public VehicleTest {
 };
 
 TEST_F(StraightTest, ReachesItsTargetSpeedStaysOnTheRoadAndStopsAtTheEnd) {
-  AIDriver::logSwitches = true;
+  log::SetDebug(true);
   log::MemorySink sink;
   TestCar c = Car("Robber", {0, 0.2f, 0});
   c.driver->FollowRoute({{0, 0, 150}, {0, 0, 350}}, false);
@@ -74,7 +74,7 @@ TEST_F(StraightTest, ADisabledDriverReleasesThenWritesNothing) {
 }
 
 TEST_F(StraightTest, BacksOffWhenStuckAgainstAWall) {
-  AIDriver::logSwitches = true;
+  log::SetDebug(true);
   log::MemorySink sink;
   Wall({0, 1, 20}, {10, 2, 1});  // not in the navigation mesh: the plan runs through it
   TestCar c = Car("Robber", {0, 0.2f, 0});

@@ -3,7 +3,6 @@
 // y = 0 also make the navigation mesh) and cars built like the game's car template.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,7 @@ class VehicleTest : public ::testing::Test {
     level = &engine.CreateScene("Level1", 1);
   }
   ~VehicleTest() override {
-    AIDriver::logSwitches = false;
+    log::SetDebug(false);
     Layers::Reset();
     Physics::ResetLayerCollisions();
     log::SetStderr(true);
@@ -61,17 +60,12 @@ class VehicleTest : public ::testing::Test {
   void BuildRoads(const Roads& r) {
     roads = r;
     SceneObject& town = level->CreateObject("Roads");
-    // In tiles of at most 50 m: the engine's ray cast misses long thin boxes (10 m by 500 m).
-    constexpr float kTile = 50;
-    for (const Rect& rect : r.rects)
-      for (float x = rect.x0; x < rect.x1; x += kTile)
-        for (float z = rect.z0; z < rect.z1; z += kTile) {
-          const float x1 = std::min(x + kTile, rect.x1), z1 = std::min(z + kTile, rect.z1);
-          SceneObject& o = level->CreateObject("Road", &town.transform());
-          o.SetLayer(Layers::NameToLayer("Road"));
-          o.transform().SetPosition({(x + x1) / 2, -0.5f, (z + z1) / 2});
-          o.AddComponent<BoxCollider>().size = {x1 - x, 1, z1 - z};
-        }
+    for (const Rect& rect : r.rects) {
+      SceneObject& o = level->CreateObject("Road", &town.transform());
+      o.SetLayer(Layers::NameToLayer("Road"));
+      o.transform().SetPosition({(rect.x0 + rect.x1) / 2, -0.5f, (rect.z0 + rect.z1) / 2});
+      o.AddComponent<BoxCollider>().size = {rect.x1 - rect.x0, 1, rect.z1 - rect.z0};
+    }
     auto& surface = town.AddComponent<NavMeshSurface>();
     ASSERT_TRUE(surface.Build(r.vertices, r.indices)) << surface.errorMessage();
   }
