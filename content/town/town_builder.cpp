@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/town/robber_route.h"
+#include "content/town/town_nav_mesh.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh_surface.h"
@@ -72,11 +73,8 @@ void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_vie
   std::vector<uint32_t> indices;
   t.roads.Triangles(vertices, indices);
   auto& surface = roads.AddComponent<engine::NavMeshSurface>();
-  const float agentRadius = surface.settings.agentRadius();
-  surface.settings.cellSize = t.navCellSize;
-  surface.settings.walkableRadius = static_cast<int>(std::ceil(agentRadius / t.navCellSize - 1e-3f));
-  surface.settings.tileSize = t.navTileSize;
-  if (!surface.Build(vertices, indices))
+  surface.settings = NavMeshSettingsFor(t);
+  if (!surface.Build(vertices, indices, BakedNavMesh(fileName)))
     throw std::runtime_error(std::string(fileName) + ": town.roads: no navigation mesh (" + surface.errorMessage() + ")");
   roads.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
   for (const town::RoadSegment& s : t.roads.segments())

@@ -460,6 +460,139 @@ int NavMesh::polyCount() const {
   return n;
 }
 
+namespace {
+
+// The saved form: a header, Detour's mesh parameters, then each tile's data in the order
+// the tiles were added, so that every polygon keeps its reference.
+constexpr char kMagic[4] = {'P', 'N', 'A', 'V'};
+constexpr uint32_t kFormat = 1;
+constexpr uint32_t kByteOrder = 0x01020304;
+
+struct SavedHeader {
+  char magic[4];
+  uint32_t format, detourVersion, byteOrder, refSize, tileCount;
+  uint64_t inputKey;
+  float boundsMin[3], boundsMax[3];
+  float orig[3];
+  float tileWidth, tileHeight;
+  int32_t maxTiles, maxPolys;
+};
+
+size_t Padded(size_t n) { return (n + 3) & ~size_t{3}; }
+
+// FNV-1a over 32-bit words: the inputs are floats and indices.
+struct KeyHash {
+  uint64_t h = 14695981039346656037ull;
+  void Word(uint32_t w) { h = (h ^ w) * 1099511628211ull; }
+  void Float(float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    Word(w);
+  }
+  void Int(int i) { Word(static_cast<uint32_t>(i)); }
+};
+
+}  // namespace
+
+uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+                           const NavMeshSettings& s) {
+  KeyHash k;
+  k.Word(kFormat);
+  for (float f : {s.cellSize, s.cellHeight, s.walkableSlopeAngle, s.maxSimplificationError, s.detailSampleDist,
+                  s.detailSampleMaxError, s.maxExtent})
+    k.Float(f);
+  for (int i : {s.walkableHeight, s.walkableClimb, s.walkableRadius, s.maxEdgeLen, s.minRegionArea,
+                s.mergeRegionArea, s.maxVertsPerPoly, s.tileSize})
+    k.Int(i);
+  k.Word(static_cast<uint32_t>(vertices.size()));
+  for (const glm::vec3& v : vertices) {
+    k.Float(v.x);
+    k.Float(v.y);
+    k.Float(v.z);
+  }
+  k.Word(static_cast<uint32_t>(indices.size()));
+  for (uint32_t i : indices) k.Word(i);
+  return k.h;
+}
+
+std::vector<unsigned char> NavMesh::Save(uint64_t inputKey) const {
+  const dtNavMesh* nav = detour_->nav;
+  const dtNavMeshParams* params = nav->getParams();
+  SavedHeader h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.format = kFormat;
+  h.detourVersion = static_cast<uint32_t>(DT_NAVMESH_VERSION);
+  h.byteOrder = kByteOrder;
+  h.refSize = sizeof(dtPolyRef);
+  h.tileCount = static_cast<uint32_t>(tileCount());
+  h.inputKey = inputKey;
+  std::memcpy(h.boundsMin, &boundsMin_, sizeof h.boundsMin);
+  std::memcpy(h.boundsMax, &boundsMax_, sizeof h.boundsMax);
+  std::memcpy(h.orig, params->orig, sizeof h.orig);
+  h.tileWidth = params->tileWidth;
+  h.tileHeight = params->tileHeight;
+  h.maxTiles = params->maxTiles;
+  h.maxPolys = params->maxPolys;
+  size_t total = sizeof h;
+  for (int i = 0; i < nav->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = nav->getTile(i); t && t->header) total += sizeof(uint32_t) + Padded(static_cast<size_t>(t->dataSize));
+  std::vector<unsigned char> out(total, 0);
+  std::memcpy(out.data(), &h, sizeof h);
+  size_t at = sizeof h;
+  for (int i = 0; i < nav->getMaxTiles(); ++i) {
+    const dtMeshTile* t = nav->getTile(i);
+    if (!t || !t->header) continue;
+    const auto size = static_cast<uint32_t>(t->dataSize);
+    std::memcpy(out.data() + at, &size, sizeof size);
+    std::memcpy(out.data() + at + sizeof size, t->data, size);
+    at += sizeof size + Padded(size);
+  }
+  return out;
+}
+
+NavMeshBuild NavMesh::Load(std::span<const unsigned char> saved, uint64_t inputKey, const NavMeshSettings& settings) {
+  SavedHeader h;
+  if (saved.size() < sizeof h) return Fail(NavBuildError::InvalidInput, "the saved mesh is cut short");
+  std::memcpy(&h, saved.data(), sizeof h);
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat || h.detourVersion != static_cast<uint32_t>(DT_NAVMESH_VERSION) ||
+      h.byteOrder != kByteOrder || h.refSize != sizeof(dtPolyRef))
+    return Fail(NavBuildError::InvalidInput, "the saved mesh is of another kind or version");
+  if (h.inputKey != inputKey) return Fail(NavBuildError::InvalidInput, "the saved mesh was made from other roads");
+
+  auto detour = std::make_unique<NavMesh::Detour>();
+  dtNavMeshParams params{};
+  std::memcpy(params.orig, h.orig, sizeof params.orig);
+  params.tileWidth = h.tileWidth;
+  params.tileHeight = h.tileHeight;
+  params.maxTiles = h.maxTiles;
+  params.maxPolys = h.maxPolys;
+  if (dtStatusFailed(detour->nav->init(&params))) return Fail(NavBuildError::Failed, "Detour refused the tiling");
+  size_t at = sizeof h;
+  for (uint32_t i = 0; i < h.tileCount; ++i) {
+    uint32_t size = 0;
+    if (saved.size() - at < sizeof size) return Fail(NavBuildError::InvalidInput, "the saved mesh is cut short");
+    std::memcpy(&size, saved.data() + at, sizeof size);
+    at += sizeof size;
+    if (size == 0 || saved.size() - at < size) return Fail(NavBuildError::InvalidInput, "the saved mesh is cut short");
+    // Detour writes the links between polygons into the tile data as it adds the tile.
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) return Fail(NavBuildError::Failed, "out of memory");
+    std::memcpy(data, saved.data() + at, size);
+    if (dtStatusFailed(detour->nav->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      return Fail(NavBuildError::InvalidInput, "Detour refused a saved tile");
+    }
+    at = std::min(saved.size(), at + Padded(size));
+  }
+  if (dtStatusFailed(detour->query->init(detour->nav, kQueryNodes)))
+    return Fail(NavBuildError::Failed, "Detour could not make a query");
+  NavMeshBuild out;
+  out.mesh.reset(new NavMesh(settings, std::move(detour)));
+  out.mesh->boundsMin_ = ToVec(h.boundsMin);
+  out.mesh->boundsMax_ = ToVec(h.boundsMax);
+  return out;
+}
+
 const char* Name(NavBuildError e) {
   switch (e) {
     case NavBuildError::None: return "None";

@@ -85,6 +85,17 @@ class NavMesh {
   static NavMeshBuild Build(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
                             const NavMeshSettings& settings = {});
 
+  // The mesh as bytes for Load, made at build time so a level need not run Recast: Detour's
+  // tile data, tagged with the input key of what the mesh was built from.
+  std::vector<unsigned char> Save(uint64_t inputKey) const;
+  // A saved mesh, refused (with the reason) unless it was saved on a machine of this kind by
+  // this version of the mesh code from the input whose key is given.
+  static NavMeshBuild Load(std::span<const unsigned char> saved, uint64_t inputKey,
+                           const NavMeshSettings& settings = {});
+  // Tells the inputs of Build apart: equal keys, the same mesh (build threads aside).
+  static uint64_t InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+                           const NavMeshSettings& settings);
+
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;

@@ -24,10 +24,14 @@ class NavMeshSurface : public Component {
 
   // Builds the mesh from world-space road triangles, replacing any earlier one. On failure
   // the surface has no mesh; the reason is logged and kept in error() and errorMessage().
-  bool Build(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices);
+  // A mesh saved beforehand (NavMesh::Save) from these very triangles and settings is
+  // loaded instead of built; any other saved mesh is passed over.
+  bool Build(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+             std::span<const unsigned char> saved = {});
 
   NavMesh* mesh() const { return mesh_.get(); }
   bool hasMesh() const { return mesh_ != nullptr; }
+  bool loaded() const { return loaded_; }  // the mesh came from the saved one
   NavBuildError error() const { return error_; }
   const std::string& errorMessage() const { return errorMessage_; }
   // Bumped by every Build, so agents know their paths were planned on an older mesh.
@@ -45,6 +49,7 @@ class NavMeshSurface : public Component {
   NavBuildError error_ = NavBuildError::None;
   std::string errorMessage_;
   uint64_t version_ = 0;
+  bool loaded_ = false;
 };
 
 }  // namespace engine

@@ -136,6 +136,48 @@ TEST(NavMesh, ATownIsBuiltInTilesAndPathsCrossThem) {
   EXPECT_EQ(serial.mesh->FindPath({5, 0, 5}, {545, 0, 545}).corners, path.corners);
 }
 
+TEST(NavMesh, ASavedMeshLoadsOnlyForItsOwnRoadsAndAnswersLikeTheBuiltOne) {
+  const Roads town = RoadGrid(3, 80, 10);
+  const NavMeshSettings settings;
+  NavMeshBuild built = Build(town, settings);
+  ASSERT_TRUE(built) << built.message;
+  const uint64_t key = NavMesh::InputKey(town.vertices, town.indices, settings);
+  const std::vector<unsigned char> saved = built.mesh->Save(key);
+
+  NavMeshBuild loaded = NavMesh::Load(saved, key, settings);
+  ASSERT_TRUE(loaded) << loaded.message;
+  EXPECT_EQ(loaded.mesh->tileCount(), built.mesh->tileCount());
+  EXPECT_EQ(loaded.mesh->polyCount(), built.mesh->polyCount());
+  EXPECT_EQ(loaded.mesh->boundsMax(), built.mesh->boundsMax());
+  for (auto [from, to] : {std::pair{glm::vec3(5, 0, 5), glm::vec3(275, 0, 275)}, {{185, 0, 95}, {5, 0, 185}},
+                          {{95, 0, 5}, {150, 0, 40}}}) {  // the last ends off the roads
+    const NavPath a = built.mesh->FindPath(from, to), b = loaded.mesh->FindPath(from, to);
+    EXPECT_EQ(a.corners, b.corners);
+    EXPECT_EQ(a.partial, b.partial);
+  }
+  EXPECT_EQ(loaded.mesh->Save(key), saved);
+
+  // Other roads, other settings, or damaged bytes: refused, so the caller builds instead.
+  Roads moved = town;
+  moved.vertices[0].x += 0.01f;
+  NavMeshSettings finer = settings;
+  finer.cellSize = 0.3f;
+  NavMeshSettings threads = settings;
+  threads.buildThreads = 3;
+  EXPECT_EQ(NavMesh::InputKey(town.vertices, town.indices, threads), key);
+  EXPECT_NE(NavMesh::InputKey(moved.vertices, moved.indices, settings), key);
+  EXPECT_NE(NavMesh::InputKey(town.vertices, town.indices, finer), key);
+  EXPECT_FALSE(NavMesh::Load(saved, key + 1, settings));
+  std::vector<unsigned char> cut(saved.begin(), saved.end() - 100), wrong = saved;
+  wrong[0] = 'X';
+  for (const auto& bad : {cut, wrong, std::vector<unsigned char>(8, 0)}) {
+    NavMeshBuild refused = NavMesh::Load(bad, key, settings);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, NavBuildError::InvalidInput);
+    EXPECT_FALSE(refused.message.empty());
+  }
+}
+
 struct BadInput {
   const char* name;
   Roads roads;
