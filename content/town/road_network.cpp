@@ -52,10 +52,8 @@ class NodeIndex {
 
 float AngleBetween(glm::vec2 u, glm::vec2 v) { return std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f)); }
 
-}  // namespace
-
-std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads, std::string& error) {
-  // Centre lines, one straight piece each.
+// Centre lines, one straight piece each.
+std::vector<Raw> CentreLines(const std::vector<RoadPlan>& roads) {
   std::vector<Raw> raws;
   for (size_t r = 0; r < roads.size(); ++r)
     for (const Polyline& line : roads[r].lines) {
@@ -66,8 +64,12 @@ std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads
         raws.push_back({a, b, roads[r].width, static_cast<int>(r), {}});
       }
     }
+  return raws;
+}
 
-  // Cut every piece where another one crosses it or ends on it.
+// Marks every piece where another one crosses it or ends on it; pieces running along each
+// other are refused.
+bool FindCuts(std::vector<Raw>& raws, std::string& error) {
   std::vector<Bounds> rawBounds;
   SpatialGrid rawGrid(40);
   for (size_t i = 0; i < raws.size(); ++i) {
@@ -97,11 +99,14 @@ std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads
     });
     if (!found.empty()) {
       error = found;
-      return std::nullopt;
+      return false;
     }
   }
+  return true;
+}
 
-  RoadNetwork net;
+// Cuts the pieces into segments between nodes, and lists each node's segments.
+void Split(std::vector<Raw>& raws, std::vector<RoadSegment>& segments, std::vector<RoadNode>& nodes) {
   NodeIndex index;
   for (Raw& p : raws) {
     p.cuts.push_back(0);
@@ -117,113 +122,147 @@ std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads
       s.b = p.a + (p.b - p.a) * t;
       s.width = p.width;
       s.source = p.source;
-      s.nodeA = index.Find(s.a, net.nodes_);
-      s.nodeB = index.Find(s.b, net.nodes_);
+      s.nodeA = index.Find(s.a, nodes);
+      s.nodeB = index.Find(s.b, nodes);
       // Ends snap to their nodes, so that every arm of a junction starts at one point.
-      s.a = net.nodes_[static_cast<size_t>(s.nodeA)].at;
-      s.b = net.nodes_[static_cast<size_t>(s.nodeB)].at;
+      s.a = nodes[static_cast<size_t>(s.nodeA)].at;
+      s.b = nodes[static_cast<size_t>(s.nodeB)].at;
       last = t;
       if (s.nodeA == s.nodeB) continue;
-      net.segments_.push_back(s);
+      segments.push_back(s);
     }
   }
-  for (size_t i = 0; i < net.segments_.size(); ++i) {
-    const RoadSegment& s = net.segments_[i];
-    net.nodes_[static_cast<size_t>(s.nodeA)].segments.push_back(static_cast<int>(i));
-    net.nodes_[static_cast<size_t>(s.nodeB)].segments.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const RoadSegment& s = segments[i];
+    nodes[static_cast<size_t>(s.nodeA)].segments.push_back(static_cast<int>(i));
+    nodes[static_cast<size_t>(s.nodeB)].segments.push_back(static_cast<int>(i));
   }
+}
 
-  // Junctions: how far each arm runs on past its node.
-  for (size_t n = 0; n < net.nodes_.size(); ++n) {
-    const RoadNode& node = net.nodes_[n];
-    struct Arm {
-      int segment;
-      bool atA;  // the segment's a end is at this node
-      glm::vec2 out;  // away from the node
-      float half;
-    };
-    std::vector<Arm> arms;
-    for (int si : node.segments) {
-      const RoadSegment& s = net.segments_[static_cast<size_t>(si)];
-      bool atA = s.nodeA == static_cast<int>(n);
-      arms.push_back({si, atA, atA ? s.dir() : -s.dir(), s.halfWidth()});
+struct Arm {
+  int segment;
+  bool atA;       // the segment's a end is at this node
+  glm::vec2 out;  // away from the node
+  float half;
+};
+
+std::vector<Arm> ArmsOf(size_t n, const std::vector<RoadNode>& nodes, const std::vector<RoadSegment>& segments) {
+  std::vector<Arm> arms;
+  for (int si : nodes[n].segments) {
+    const RoadSegment& s = segments[static_cast<size_t>(si)];
+    bool atA = s.nodeA == static_cast<int>(n);
+    arms.push_back({si, atA, atA ? s.dir() : -s.dir(), s.halfWidth()});
+  }
+  return arms;
+}
+
+// Two arms of a junction closer than the sharpest allowed angle are refused.
+bool CheckAngles(const std::vector<Arm>& arms, const std::vector<RoadSegment>& segments, std::string& error) {
+  for (size_t i = 0; i < arms.size(); ++i)
+    for (size_t j = i + 1; j < arms.size(); ++j) {
+      float angle = AngleBetween(arms[i].out, arms[j].out);
+      if (angle >= kSharpestDegrees * kPi / 180) continue;
+      const RoadSegment& si = segments[static_cast<size_t>(arms[i].segment)];
+      const RoadSegment& sj = segments[static_cast<size_t>(arms[j].segment)];
+      error = si.source == sj.source
+                  ? Road(si.source) + ": turns too sharply (" + Degrees(angle) + " degrees between its sides)"
+                  : Road(std::max(si.source, sj.source)) + ": meets " + Road(std::min(si.source, sj.source)) +
+                        " at too sharp an angle (" + Degrees(angle) + " degrees)";
+      return false;
     }
-    for (size_t i = 0; i < arms.size(); ++i)
-      for (size_t j = i + 1; j < arms.size(); ++j) {
-        float angle = AngleBetween(arms[i].out, arms[j].out);
-        if (angle < kSharpestDegrees * kPi / 180) {
-          const RoadSegment& si = net.segments_[static_cast<size_t>(arms[i].segment)];
-          const RoadSegment& sj = net.segments_[static_cast<size_t>(arms[j].segment)];
-          error = si.source == sj.source
-                      ? Road(si.source) + ": turns too sharply (" + Degrees(angle) + " degrees between its sides)"
-                      : Road(std::max(si.source, sj.source)) + ": meets " + Road(std::min(si.source, sj.source)) +
-                            " at too sharp an angle (" + Degrees(angle) + " degrees)";
-          return std::nullopt;
-        }
-      }
-    // Each arm runs on past the node by a mitre wherever the gap to its neighbour (going
-    // round the node) is wider than a half turn: the outer side of a bend. Gaps of a half
-    // turn or less are closed by the two surfaces crossing, so a street that ends on a
-    // through road stops at its centre line.
-    std::vector<float> reach(arms.size(), 0);  // metres past the node
-    if (arms.size() > 1) {
-      std::vector<size_t> order(arms.size());
-      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-      auto compass = [&](size_t i) { return HeadingOf(arms[i].out); };
-      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compass(a) < compass(b); });
-      for (size_t k = 0; k < order.size(); ++k) {
-        size_t i = order[k], j = order[(k + 1) % order.size()];
-        float gap = compass(j) - compass(i);
-        if (gap <= 0) gap += 360;
-        if (gap <= 180) continue;
-        float mitre = std::max(arms[i].half, arms[j].half) * std::tan((gap - 180) * kPi / 360);
-        reach[i] = std::max(reach[i], mitre);
-        reach[j] = std::max(reach[j], mitre);
-      }
-      // A road going on through, bending a little, is mitred even where a street leaves
-      // it on the outer side of the bend.
-      for (size_t i = 0; i < arms.size(); ++i)
-        for (size_t j = i + 1; j < arms.size(); ++j) {
-          float deviation = kPi - AngleBetween(arms[i].out, arms[j].out);
-          if (deviation > kThroughDegrees * kPi / 180) continue;
-          float mitre = std::max(arms[i].half, arms[j].half) * std::tan(deviation / 2);
-          reach[i] = std::max(reach[i], mitre);
-          reach[j] = std::max(reach[j], mitre);
-        }
+  return true;
+}
+
+// Metres each arm runs on past the node. An arm runs on by a mitre wherever the gap to its
+// neighbour (going round the node) is wider than a half turn: the outer side of a bend.
+// Gaps of a half turn or less are closed by the two surfaces crossing, so a street that
+// ends on a through road stops at its centre line.
+std::vector<float> Reach(const std::vector<Arm>& arms) {
+  std::vector<float> reach(arms.size(), 0);
+  if (arms.size() < 2) return reach;
+  std::vector<size_t> order(arms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto compass = [&](size_t i) { return HeadingOf(arms[i].out); };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compass(a) < compass(b); });
+  for (size_t k = 0; k < order.size(); ++k) {
+    size_t i = order[k], j = order[(k + 1) % order.size()];
+    float gap = compass(j) - compass(i);
+    if (gap <= 0) gap += 360;
+    if (gap <= 180) continue;
+    float mitre = std::max(arms[i].half, arms[j].half) * std::tan((gap - 180) * kPi / 360);
+    reach[i] = std::max(reach[i], mitre);
+    reach[j] = std::max(reach[j], mitre);
+  }
+  // A road going on through, bending a little, is mitred even where a street leaves it on
+  // the outer side of the bend.
+  for (size_t i = 0; i < arms.size(); ++i)
+    for (size_t j = i + 1; j < arms.size(); ++j) {
+      float deviation = kPi - AngleBetween(arms[i].out, arms[j].out);
+      if (deviation > kThroughDegrees * kPi / 180) continue;
+      float mitre = std::max(arms[i].half, arms[j].half) * std::tan(deviation / 2);
+      reach[i] = std::max(reach[i], mitre);
+      reach[j] = std::max(reach[j], mitre);
     }
+  return reach;
+}
+
+// Junctions: how far each arm runs on past its node.
+bool ShapeJunctions(const std::vector<RoadNode>& nodes, std::vector<RoadSegment>& segments, std::string& error) {
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const std::vector<Arm> arms = ArmsOf(n, nodes, segments);
+    if (!CheckAngles(arms, segments, error)) return false;
+    const std::vector<float> reach = Reach(arms);
     for (size_t i = 0; i < arms.size(); ++i) {
-      RoadSegment& s = net.segments_[static_cast<size_t>(arms[i].segment)];
+      RoadSegment& s = segments[static_cast<size_t>(arms[i].segment)];
       (arms[i].atA ? s.extendA : s.extendB) = std::min(reach[i] / arms[i].half, kMaxReach);
     }
   }
+  return true;
+}
 
-  for (size_t i = 0; i < net.segments_.size(); ++i) {
-    net.surfaces_.push_back(net.segments_[i].Surface().Corners());
-    net.bounds_.push_back(BoundsOf(net.surfaces_.back()));
-    net.grid_.Insert(net.bounds_.back(), static_cast<int>(i));
+}  // namespace
+
+std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads, std::string& error) {
+  std::vector<Raw> raws = CentreLines(roads);
+  if (!FindCuts(raws, error)) return std::nullopt;
+  RoadNetwork net;
+  Split(raws, net.segments_, net.nodes_);
+  if (!ShapeJunctions(net.nodes_, net.segments_, error)) return std::nullopt;
+  net.IndexSurfaces();
+  if (!net.CheckSpacing(error)) return std::nullopt;
+  return net;
+}
+
+void RoadNetwork::IndexSurfaces() {
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    surfaces_.push_back(segments_[i].Surface().Corners());
+    bounds_.push_back(BoundsOf(surfaces_.back()));
+    grid_.Insert(bounds_.back(), static_cast<int>(i));
   }
+}
 
-  // Surfaces may only meet at a shared junction, and junctions need room between them.
-  for (size_t i = 0; i < net.segments_.size(); ++i) {
-    const RoadSegment& s = net.segments_[i];
+// Surfaces may only meet at a shared junction, and junctions need room between them.
+bool RoadNetwork::CheckSpacing(std::string& error) const {
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    const RoadSegment& s = segments_[i];
     if (s.length() < s.width * 0.75f) {
       // Blame the latest road that meets this piece: files add streets to a plan.
       int culprit = s.source;
       for (int node : {s.nodeA, s.nodeB})
-        for (int other : net.nodes_[static_cast<size_t>(node)].segments)
-          culprit = std::max(culprit, net.segments_[static_cast<size_t>(other)].source);
+        for (int other : nodes_[static_cast<size_t>(node)].segments)
+          culprit = std::max(culprit, segments_[static_cast<size_t>(other)].source);
       error = Road(culprit) + ": two junctions only " + std::to_string(static_cast<int>(std::lround(s.length()))) +
               " m apart" + (culprit != s.source ? " on " + Road(s.source) : std::string()) + "; they need at least " +
               std::to_string(static_cast<int>(std::ceil(s.width * 0.75f))) + " m";
-      return std::nullopt;
+      return false;
     }
     std::string found;
-    net.grid_.Visit(net.bounds_[i], [&](int jj) {
+    grid_.Visit(bounds_[i], [&](int jj) {
       auto j = static_cast<size_t>(jj);
       if (j <= i) return false;
-      const RoadSegment& o = net.segments_[j];
+      const RoadSegment& o = segments_[j];
       if (s.nodeA == o.nodeA || s.nodeA == o.nodeB || s.nodeB == o.nodeA || s.nodeB == o.nodeB) return false;
-      if (!Overlap(net.surfaces_[i], net.surfaces_[j], 0.05f)) return false;
+      if (!Overlap(surfaces_[i], surfaces_[j], 0.05f)) return false;
       found = s.source == o.source ? Road(s.source) + ": comes too close to itself away from a junction"
                                    : Road(std::max(s.source, o.source)) + ": comes too close to " +
                                          Road(std::min(s.source, o.source)) + " away from a junction";
@@ -231,10 +270,10 @@ std::optional<RoadNetwork> RoadNetwork::Build(const std::vector<RoadPlan>& roads
     });
     if (!found.empty()) {
       error = found;
-      return std::nullopt;
+      return false;
     }
   }
-  return net;
+  return true;
 }
 
 bool RoadNetwork::OnRoad(glm::vec2 p, float inset) const {

@@ -68,6 +68,9 @@ class RoadNetwork {
   float totalLength() const;
 
  private:
+  void IndexSurfaces();
+  bool CheckSpacing(std::string& error) const;
+
   std::vector<RoadSegment> segments_;
   std::vector<RoadNode> nodes_;
   std::vector<Quad> surfaces_;
