@@ -136,5 +136,18 @@ TEST_F(RingTest, AFasterChaserCatchesARouteDriver) {
   EXPECT_LE(nearest, 5.5f);  // bumper to bumper
 }
 
+// The chase's path turns the ring's corner and is re-planned as the robber moves on; its
+// corners are fitted to the road when they first appear, not again on every step.
+TEST_F(RingTest, FitsACornerToTheRoadOnceNotOnEveryStep) {
+  TestCar robber = Car("Robber", {105, 0.2f, 30}, 0);  // round the corner, heading +z
+  robber.driver->FollowRoute(Loop(), true, 1);
+  TestCar cop = Car("Cop", {20, 0.2f, 5}, 90);
+  cop.driver->Chase(*robber.object);
+  const int steps = 3 * 50;
+  Step(steps);
+  EXPECT_GE(cop.driver->courseRays(), 1);
+  EXPECT_LE(cop.driver->courseRays(), steps / 5);  // one or two a step when fitted every step
+}
+
 }  // namespace
 }  // namespace engine::test
