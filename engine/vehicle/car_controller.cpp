@@ -232,7 +232,15 @@ void CarController::PlaceWheelVisuals() {
     const glm::vec3 local = w.position - glm::vec3(0, info.m_raycastInfo.m_suspensionLength, 0);
     const glm::quat turn = glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
                            glm::angleAxis(info.m_rotation, glm::vec3(1, 0, 0));
-    w.visual->transform().SetPositionAndRotation(car.TransformPoint(local), car.rotation() * turn);
+    Transform& visual = w.visual->transform();
+    // A wheel hung under the car, as the car template builds it, is placed without a trip
+    // through world space.
+    if (visual.parent() == &car) {
+      visual.SetLocalPosition(local);
+      visual.SetLocalRotation(turn);
+    } else {
+      visual.SetPositionAndRotation(car.TransformPoint(local), car.rotation() * turn);
+    }
   }
 }
 
