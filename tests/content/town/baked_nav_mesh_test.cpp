@@ -11,6 +11,7 @@
 #include "content/town/town_nav_mesh.h"
 #include "engine/core/engine.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "tests/content/town/town_fixture.h"
 
 namespace pursuit::content {
 namespace {
@@ -59,22 +60,29 @@ TEST(BakedNavMesh, EveryTownHasOneAndItAnswersLikeAFreshBuild) {
   }
 }
 
-TEST(BakedNavMesh, TheSurfaceLoadsItOnlyForTheRoadsItWasBakedFrom) {
-  engine::Engine e;
-  const town::TownLayout& town = Level(LevelsCount).town;
-  std::vector<glm::vec3> vertices;
-  std::vector<uint32_t> indices;
-  town.roads.Triangles(vertices, indices);
-  auto& surface = e.CreateObject("Roads").AddComponent<engine::NavMeshSurface>();
-  surface.settings = NavMeshSettingsFor(town);
-  ASSERT_TRUE(surface.Build(vertices, indices, BakedNavMesh(LevelFileName(LevelsCount))));
-  EXPECT_TRUE(surface.loaded());
+class BakedNavMeshScene : public testing::TownSceneTest {};
 
-  // An edited town (an overridden file, a level changed since the build): built afresh.
-  vertices[0].x += 1;
-  ASSERT_TRUE(surface.Build(vertices, indices, BakedNavMesh(LevelFileName(LevelsCount))));
-  EXPECT_FALSE(surface.loaded());
-  EXPECT_TRUE(surface.hasMesh());
+TEST_F(BakedNavMeshScene, ALevelLoadsItsBakedMeshAndAnEditedOneBuildsItsOwn) {
+  engine::Scene* level = Load(1);
+  ASSERT_NE(level, nullptr);
+  engine::NavMeshSurface* surface = engine::NavMeshSurface::ForScene(*level);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->loaded());
+  Unload(1);
+
+  // The same level with its first road a metre wider: the baked mesh no longer fits.
+  std::string text(*LevelFileText(LevelFileName(1)));
+  const size_t width = text.find("\"width\": ");
+  ASSERT_NE(width, std::string::npos);
+  const size_t value = width + 9, end = text.find_first_of(",}", value);
+  text.replace(value, end - value, std::to_string(std::stoi(text.substr(value, end - value)) + 1));
+  OverrideLevelFile(LevelFileName(1), text);
+  level = Load(1);
+  ASSERT_NE(level, nullptr);
+  surface = engine::NavMeshSurface::ForScene(*level);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(surface->loaded());
+  EXPECT_TRUE(surface->hasMesh());
 }
 
 }  // namespace
