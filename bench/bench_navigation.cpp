@@ -32,6 +32,26 @@ void BM_NavMeshBuildTown(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same mesh loaded from its saved bytes, as a level loads its baked mesh.
+void BM_NavMeshLoadSaved(benchmark::State& state) {
+  const auto& town = Town();
+  const engine::NavMeshSettings settings;
+  const auto built = engine::NavMesh::Build(town.vertices, town.indices, settings);
+  if (!built) {
+    state.SkipWithError(built.message.c_str());
+    return;
+  }
+  const std::vector<unsigned char> saved =
+      built.mesh->Save(engine::NavMesh::InputKey(town.vertices, town.indices, settings));
+  for (auto _ : state) {
+    auto loaded = engine::NavMesh::Load(saved, engine::NavMesh::InputKey(town.vertices, town.indices, settings));
+    if (!loaded) state.SkipWithError(loaded.message.c_str());
+    benchmark::DoNotOptimize(loaded.mesh.get());
+  }
+  state.counters["bytes"] = static_cast<double>(saved.size());
+}
+BENCHMARK(BM_NavMeshLoadSaved)->Unit(benchmark::kMillisecond);
+
 // One path query over and over on the town's mesh.
 void PathQuery(benchmark::State& state, glm::vec3 from, glm::vec3 to) {
   const auto built = engine::NavMesh::Build(Town().vertices, Town().indices);
