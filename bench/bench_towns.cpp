@@ -10,6 +10,7 @@
 #include "content/scenes.h"
 #include "content/town/level_file.h"
 #include "content/town/robber_route.h"
+#include "content/town/town_nav_mesh.h"
 #include "content/vehicles/car_template.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -38,18 +39,15 @@ void BM_TownParseAndLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TownParseAndLayout)->Arg(1)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
-// The mesh as the level builder makes it (the town's cell and tile size). Arguments: the
-// level, and the build threads (0: one per core, the default; 1: one core).
+// The mesh as the level builder would make it without its baked one (the town's cell and
+// tile size). Arguments: the level, and the build threads (0: one per core, the default;
+// 1: one core).
 void BM_TownNavMesh(benchmark::State& state) {
   const auto& town = pursuit::content::Level(static_cast<int>(state.range(0))).town;
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;
   town.roads.Triangles(vertices, indices);
-  engine::NavMeshSettings settings;
-  const float agentRadius = settings.agentRadius();
-  settings.cellSize = town.navCellSize;
-  settings.walkableRadius = static_cast<int>(std::ceil(agentRadius / town.navCellSize - 1e-3f));
-  settings.tileSize = town.navTileSize;
+  engine::NavMeshSettings settings = pursuit::content::NavMeshSettingsFor(town);
   settings.buildThreads = static_cast<int>(state.range(1));
   for (auto _ : state) {
     auto built = engine::NavMesh::Build(vertices, indices, settings);
