@@ -35,6 +35,9 @@ class AudioClip {
   // device, so the mixer never renders.
   void Prepare() const;
   std::span<const float> data() const;  // interleaved; prepares first
+  // The samples once made, else null; never waits and never makes, so the audio thread
+  // may ask.
+  const float* samplesIfReady() const { return isReady() ? samples_.data() : nullptr; }
 
  private:
   std::string name_;

@@ -30,12 +30,13 @@ void AudioSource::Begin(int64_t startAt) {
   if (mixer_.lock() != system->mixer()) {  // first play, or a new audio system since
     ReleaseVoice();
     mixer_ = system->mixer();
-    voice_ = system->mixer()->AddVoice();
+    voice_ = system->mixer()->AddVoice(bus);
   }
-  if (system->deviceDriven()) clip->Prepare();  // headless, nobody hears it: not made
+  system->PrepareForPlay(clip);  // headless, nobody hears it: not made
   sentVolume_ = volume;
   sentLoop_ = loop;
-  system->mixer()->Play(voice_, clip, volume, loop, startAt);
+  const double fade = std::isfinite(crossfade) ? std::clamp<double>(crossfade, 0.0, 10.0) : 0.0;
+  system->mixer()->Play(voice_, clip, volume, loop, startAt, std::llround(fade * AudioSystem::SampleRate));
 }
 
 void AudioSource::Play() { Begin(Mixer::Now); }

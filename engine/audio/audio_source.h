@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
@@ -19,6 +20,10 @@ class AudioSource : public Component {
   float volume = 1;                       // 0..1; followed while playing
   bool loop = false;                      // followed while playing
   bool playOnAwake = false;               // play whenever the source becomes enabled
+  AudioBus bus = AudioBus::Effects;       // read at the first play
+  // Seconds a play still sounding fades out under the play that replaces it (a new track
+  // of the music); short of the mixer's few milliseconds, those are used.
+  float crossfade = 0;
 
   // From the beginning, also when already playing. Ignored without a clip, on a source that
   // is not active and enabled, or with no audio system.

@@ -32,17 +32,30 @@ void AudioSystem::AdvanceWithFrame() {
 }
 
 void AudioSystem::SetDeviceDriven(bool driven) {
-  deviceDriven_ = driven;
-  if (!driven) return;
-  for (const auto& clip : mixer_->UnpreparedClips()) clip->Prepare();
-  mixer_->Attach();
+  if (deviceDriven_.exchange(driven) == driven || !driven) return;
+  for (const auto& clip : mixer_->UnpreparedClips()) maker_.Make(clip);
+  for (const auto& weak : warm_)
+    if (auto clip = weak.lock()) maker_.Make(std::move(clip));
+  warm_.clear();
+}
+
+void AudioSystem::Warm(const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+  for (const auto& clip : clips) {
+    if (!clip || clip->isReady()) continue;
+    if (deviceDriven_) maker_.Make(clip);
+    else warm_.push_back(clip);
+  }
+}
+
+void AudioSystem::PrepareForPlay(const std::shared_ptr<const AudioClip>& clip) {
+  if (!deviceDriven_ || !clip || clip->isReady()) return;
+  if (clip->length() <= MakeOnPlaySeconds) clip->Prepare();
+  else maker_.Make(clip, /*first=*/true);
 }
 
 void AudioSystem::Mix(float* stereoOut, int frames) {
   if (!stereoOut || frames <= 0) return;
-  std::fill(stereoOut, stereoOut + 2 * static_cast<size_t>(frames), 0.0f);
   mixer_->Render(stereoOut, frames, AudioListener::volume.load(std::memory_order_relaxed));
-  for (float* s = stereoOut; s != stereoOut + 2 * static_cast<size_t>(frames); ++s) *s = std::clamp(*s, -1.0f, 1.0f);
 }
 
 }  // namespace engine

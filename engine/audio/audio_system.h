@@ -1,12 +1,20 @@
 #pragma once
-// The audio clock and the mixer of one engine. Headless (the default) the clock follows
-// the frames' unscaled time, sample-exact, nothing is mixed and clips made on first use
-// are not made at all; once a device drives it, the clock follows the device's calls to
-// Mix alone and every clip played is made first.
+// The audio clock and the mixer of one engine.
+//
+// Headless (the default) the clock follows the frames' unscaled time, sample-exact, nothing
+// is mixed and no clip made on first use is ever made: a headless run synthesizes no
+// sound at all, and only the clips' lengths (known up front) move the play state.
+//
+// Once a device drives it (SetDeviceDriven), the clock follows the device's calls to Mix
+// alone, and clips are made: the ones handed to Warm and those already playing on a worker
+// thread at once, a short one played before its turn on the game thread when it is played,
+// a long one (music) on the worker ahead of the rest while its start waits.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/audio/clip_maker.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/event.h"
 
@@ -17,6 +25,9 @@ class Engine;
 class AudioSystem {
  public:
   static constexpr int SampleRate = Mixer::SampleRate;
+  // Clips up to this long are made on the game thread when played before the worker got to
+  // them: a sound effect takes about a millisecond; a music track takes tens.
+  static constexpr double MakeOnPlaySeconds = 2.5;
 
   explicit AudioSystem(Engine& engine);
   ~AudioSystem();
@@ -30,16 +41,22 @@ class AudioSystem {
   double dspTime() const { return static_cast<double>(dspSample()) / SampleRate; }
   int64_t dspSample() const { return mixer_->clock(); }
 
-  // Renders frames of every playing source into stereoOut (interleaved, overwritten):
-  // volume times the listener's volume, mono to both channels, summed and clamped to
-  // [-1, 1]; advances the clock by frames. Safe to call from the device's audio thread;
-  // close the device before the system goes. Clips not yet made play silently.
+  // Renders frames of every playing source into stereoOut (interleaved, overwritten), as
+  // Mixer::Render says, at the listener's volume; advances the clock by frames. Call it
+  // from the device's audio thread; close the device before the system goes.
   void Mix(float* stereoOut, int frames);
 
-  // Set by the window's audio device (main thread) before it starts pulling Mix; makes the
-  // clips that are already playing.
+  // Set by the window (game thread) before its device starts pulling Mix.
   void SetDeviceDriven(bool driven);
   bool deviceDriven() const { return deviceDriven_; }
+
+  // Clips the game will play: with a device they are made now, in this order, on the
+  // worker; headless they are only remembered, in case a device comes.
+  void Warm(const std::vector<std::shared_ptr<const AudioClip>>& clips);
+  // Makes sure the clip is made or on its way before a play (game thread; device only).
+  void PrepareForPlay(const std::shared_ptr<const AudioClip>& clip);
+  // Waits for the worker to finish what it was given (tests, benchmarks).
+  void WaitForClips() { maker_.Wait(); }
 
   int playingVoices() const { return mixer_->playingVoices(); }
   const std::shared_ptr<Mixer>& mixer() const { return mixer_; }
@@ -50,6 +67,8 @@ class AudioSystem {
   std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
   double pendingSamples_ = 0;  // the fraction of a sample the frames have not yet passed
   std::atomic<bool> deviceDriven_{false};
+  std::vector<std::weak_ptr<const AudioClip>> warm_;
+  ClipMaker maker_;  // declared after what it reads, so its thread stops before they go
   Subscription frameHook_;
 };
 

@@ -1,8 +1,18 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace engine {
+namespace {
+
+}  // namespace
+
+Mixer::Mixer() {
+  busGain_.fill(1.0f);
+  for (auto& s : scratch_) s.assign(2 * kChunk, 0.0f);
+}
 
 Mixer::Voice* Mixer::Find(int voice) {
   if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].used) return nullptr;
@@ -11,49 +21,82 @@ Mixer::Voice* Mixer::Find(int voice) {
 
 const Mixer::Voice* Mixer::Find(int voice) const { return const_cast<Mixer*>(this)->Find(voice); }
 
-int Mixer::AddVoice() {
+int Mixer::AddVoice(AudioBus bus) {
   std::lock_guard lock(mutex_);
-  for (size_t i = 0; i < voices_.size(); ++i)
-    if (!voices_[i].used) {
-      voices_[i] = Voice{};
-      voices_[i].used = true;
-      return static_cast<int>(i);
-    }
-  voices_.emplace_back().used = true;
-  return static_cast<int>(voices_.size() - 1);
+  size_t i = 0;
+  while (i < voices_.size() && voices_[i].used) ++i;
+  if (i == voices_.size()) voices_.emplace_back();
+  voices_[i] = Voice{};
+  voices_[i].used = true;
+  voices_[i].bus = bus;
+  return static_cast<int>(i);
 }
 
 void Mixer::RemoveVoice(int voice) {
-  std::shared_ptr<const AudioClip> release;  // freed after the lock, on this thread
+  Voice release;  // its clips are freed after the lock, on this thread
   std::lock_guard lock(mutex_);
-  if (Voice* v = Find(voice)) {
-    release = std::move(v->clip);
-    *v = Voice{};
-  }
+  if (Voice* v = Find(voice)) std::swap(*v, release);
 }
 
-void Mixer::Play(int voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop, int64_t startAt) {
+void Mixer::Attach(Cursor& p) {
+  if (!p.data && p.clip) p.data = p.clip->samplesIfReady();
+}
+
+void Mixer::FadeOut(Voice& v, int64_t fadeFrames, int64_t delay) {
+  Tail* slot = &v.tails[0];
+  for (Tail& t : v.tails) {
+    if (!t.sounding) {
+      slot = &t;
+      break;
+    }
+    if (t.gain.Value() < slot->gain.Value()) slot = &t;  // all busy: the quietest gives way
+  }
+  std::swap(slot->play, v.play);
+  slot->gain = Glide{};
+  slot->gain.to = v.gain.Value() * v.fadeIn.Value();
+  slot->gain.Start(0, fadeFrames);
+  slot->delay = delay;
+  slot->sounding = slot->gain.from > 0 && slot->play.frames > 0;
+}
+
+void Mixer::Play(int voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop, int64_t startAt,
+                 int64_t fadeFrames) {
+  std::shared_ptr<const AudioClip> release;
   std::lock_guard lock(mutex_);
   Voice* v = Find(voice);
   if (!v) return;
-  std::swap(v->clip, clip);  // the old clip goes with the argument, after the lock
-  v->data = v->clip && v->clip->isReady() ? v->clip->data().data() : nullptr;
-  v->frames = v->clip ? v->clip->samples() : 0;
-  v->channels = v->clip ? v->clip->channels() : 1;
-  v->volume = volume;
-  v->loop = loop;
-  v->phase = v->clip ? Phase::Scheduled : Phase::Idle;
+  if (v->phase == Phase::Playing) FadeOut(*v, std::max<int64_t>(fadeFrames, RampFrames));
+  release = std::move(v->play.clip);  // freed with the argument, after the lock
+  v->play = Cursor{};
+  if (clip) {
+    v->play.frames = clip->samples();
+    v->play.channels = clip->channels();
+  }
+  v->play.clip = std::exchange(clip, std::move(release));
+  v->play.loop = loop;
+  Attach(v->play);
+  v->gain = Glide{};
+  v->gain.to = std::clamp(volume, 0.0f, 1.0f);
+  v->fadeIn = Glide{};
+  v->fadeIn.to = 0;
+  v->fadeIn.Start(1, RampFrames);
+  v->phase = v->play.clip ? Phase::Scheduled : Phase::Idle;
   v->startAt = startAt == Now ? clock_ : startAt;
   v->endAt = Never;
-  v->position = 0;
 }
 
 void Mixer::Stop(int voice) {
+  std::shared_ptr<const AudioClip> release;
   std::lock_guard lock(mutex_);
-  if (Voice* v = Find(voice)) {
-    v->phase = Phase::Idle;
-    v->position = 0;
+  Voice* v = Find(voice);
+  if (!v || v->phase == Phase::Idle) return;
+  if (v->phase == Phase::Playing) {
+    FadeOut(*v, RampFrames);
+    release = std::move(v->play.clip);
+    v->play = Cursor{};
   }
+  v->phase = Phase::Idle;
+  v->play.position = 0;
 }
 
 void Mixer::SetEnd(int voice, int64_t endAt) {
@@ -64,30 +107,34 @@ void Mixer::SetEnd(int voice, int64_t endAt) {
 void Mixer::SetParams(int voice, float volume, bool loop) {
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(voice)) {
-    v->volume = volume;
-    v->loop = loop;
+    v->gain.Start(std::clamp(volume, 0.0f, 1.0f), RampFrames);
+    v->play.loop = loop;
   }
+}
+
+void Mixer::SetBusGain(AudioBus bus, float gain) {
+  std::lock_guard lock(mutex_);
+  busGain_[static_cast<size_t>(bus)] = std::clamp(gain, 0.0f, 1.0f);
+}
+
+float Mixer::BusGain(AudioBus bus) const {
+  std::lock_guard lock(mutex_);
+  return busGain_[static_cast<size_t>(bus)];
 }
 
 std::vector<std::shared_ptr<const AudioClip>> Mixer::UnpreparedClips() const {
   std::lock_guard lock(mutex_);
   std::vector<std::shared_ptr<const AudioClip>> out;
   for (const Voice& v : voices_)
-    if (v.used && v.clip && !v.data) out.push_back(v.clip);
+    if (v.used && v.phase != Phase::Idle && v.play.clip && !v.play.clip->isReady()) out.push_back(v.play.clip);
   return out;
-}
-
-void Mixer::Attach() {
-  std::lock_guard lock(mutex_);
-  for (Voice& v : voices_)
-    if (v.used && v.clip && !v.data && v.clip->isReady()) v.data = v.clip->data().data();
 }
 
 Mixer::VoiceState Mixer::State(int voice) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(voice);
   if (!v || v->phase == Phase::Idle) return {};
-  return {true, v->phase == Phase::Playing, v->position};
+  return {true, v->phase == Phase::Playing, v->play.position};
 }
 
 int64_t Mixer::clock() const {
@@ -102,67 +149,150 @@ int Mixer::playingVoices() const {
 
 void Mixer::Render(float* stereoOut, int64_t frames, float master) {
   if (frames <= 0) return;
-  master = std::clamp(master, 0.0f, 1.0f);
+  master = std::isfinite(master) ? std::clamp(master, 0.0f, 1.0f) : 0.0f;
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_)
-    if (v.phase != Phase::Idle) Run(v, frames, stereoOut, master);
-  clock_ += frames;
+  if (!stereoOut) {
+    for (Voice& v : voices_) {
+      if (v.phase != Phase::Idle) Run(v, frames, nullptr);
+      for (Tail& t : v.tails) t.sounding = false;  // nobody hears them
+    }
+    clock_ += frames;
+    return;
+  }
+  for (int64_t done = 0; done < frames;) {
+    const int n = static_cast<int>(std::min<int64_t>(kChunk, frames - done));
+    for (auto& s : scratch_) std::fill(s.begin(), s.begin() + 2 * n, 0.0f);
+    for (Voice& v : voices_) {
+      if (!v.used) continue;
+      float* bus = scratch_[static_cast<size_t>(v.bus)].data();
+      if (v.phase != Phase::Idle) Run(v, n, bus);
+      RunTails(v, n, bus);
+    }
+    MixChunk(stereoOut + 2 * done, n, master);
+    clock_ += n;
+    done += n;
+  }
+}
+
+void Mixer::MixChunk(float* out, int frames, float master) {
+  const float* effects = scratch_[static_cast<size_t>(AudioBus::Effects)].data();
+  const float* music = scratch_[static_cast<size_t>(AudioBus::Music)].data();
+  const float ge = busGain_[static_cast<size_t>(AudioBus::Effects)], gm = busGain_[static_cast<size_t>(AudioBus::Music)];
+  if (master != master_.to) master_.Start(master, RampFrames);
+  for (int i = 0; i < frames; ++i) {
+    const float m = master_.Value();
+    master_.Advance(1);
+    out[2 * i] = (effects[2 * i] * ge + music[2 * i] * gm) * m;
+    out[2 * i + 1] = (effects[2 * i + 1] * ge + music[2 * i + 1] * gm) * m;
+  }
+  limiter_.Process(out, frames);
 }
 
 // Walks one voice through the block in segments that end at its scheduled start, its
 // scheduled end, the end of its clip or the end of the block, so every change of state
-// lands on its exact sample.
-void Mixer::Run(Voice& v, int64_t frames, float* out, float master) {
+// lands on its exact sample. bus is null headless.
+void Mixer::Run(Voice& v, int64_t frames, float* bus) {
+  Cursor& p = v.play;
   int64_t cursor = 0;
   if (v.phase == Phase::Scheduled) {
     const int64_t wait = v.startAt - clock_;
     if (wait >= frames) return;
+    if (bus && p.frames > 0) {
+      Attach(p);
+      if (!p.data) return;  // a device hears the start only once there is something to hear
+    }
     cursor = std::max<int64_t>(wait, 0);
     v.phase = Phase::Playing;
-    v.position = 0;
+    p.position = 0;
   }
-  const float gain = std::clamp(v.volume, 0.0f, 1.0f) * master;
+  if (bus) Attach(p);
   while (cursor < frames) {
     int64_t segment = frames - cursor;
     if (v.endAt != Never) segment = std::min(segment, v.endAt - (clock_ + cursor));
-    if (segment <= 0 || v.frames <= 0) {
+    if (segment <= 0 || p.frames <= 0) {
+      if (bus && p.frames > 0) FadeOut(v, RampFrames, cursor);
       v.phase = Phase::Idle;
-      v.position = 0;
+      v.play.position = 0;
       return;
     }
-    if (!out && v.loop && v.endAt == Never) {  // headless: no need to walk every wrap
-      v.position = (v.position + segment) % v.frames;
+    if (!bus && p.loop && v.endAt == Never) {  // headless: no need to walk every wrap
+      p.position = (p.position + segment) % p.frames;
+      v.gain.Advance(segment);
+      v.fadeIn.Advance(segment);
       return;
     }
-    segment = std::min(segment, v.frames - v.position);
-    if (out && v.data) Add(v, out + 2 * cursor, segment, gain);
-    v.position += segment;
+    segment = std::min(segment, p.frames - p.position);
+    if (bus && p.data) {
+      Add(p, bus + 2 * cursor, segment, v.gain, v.fadeIn);
+    } else {
+      v.gain.Advance(segment);
+      v.fadeIn.Advance(segment);
+    }
+    p.position += segment;
     cursor += segment;
-    if (v.position >= v.frames) {
-      v.position = 0;
-      if (!v.loop) {
+    if (p.position >= p.frames) {
+      p.position = 0;
+      if (!p.loop) {  // the clip ends on its own last sample: nothing to fade
         v.phase = Phase::Idle;
         return;
       }
     }
   }
   if (v.endAt <= clock_ + frames) {
+    if (bus) FadeOut(v, RampFrames, frames);  // from the next block
     v.phase = Phase::Idle;
-    v.position = 0;
+    v.play.position = 0;
   }
 }
 
-void Mixer::Add(const Voice& v, float* out, int64_t frames, float gain) {
-  if (v.channels == 1) {
-    const float* in = v.data + v.position;
-    for (int64_t i = 0; i < frames; ++i) {
-      const float s = in[i] * gain;
-      out[2 * i] += s;
-      out[2 * i + 1] += s;
+void Mixer::RunTails(Voice& v, int64_t frames, float* bus) {
+  for (Tail& t : v.tails) {
+    if (!t.sounding) continue;
+    Cursor& p = t.play;
+    int64_t cursor = t.delay;
+    t.delay = std::max<int64_t>(t.delay - frames, 0);
+    Attach(p);
+    while (cursor < frames && t.sounding) {
+      const int64_t segment = std::min({frames - cursor, p.frames - p.position, t.gain.left});
+      if (segment <= 0 || !p.data) {
+        t.sounding = false;
+        break;
+      }
+      Glide whole;
+      Add(p, bus + 2 * cursor, segment, t.gain, whole);
+      p.position += segment;
+      cursor += segment;
+      if (p.position >= p.frames) {
+        p.position = 0;
+        if (!p.loop) t.sounding = false;
+      }
+      if (t.gain.left <= 0) t.sounding = false;
+    }
+  }
+}
+
+void Mixer::Add(const Cursor& p, float* out, int64_t frames, Glide& gain, Glide& fade) {
+  const int ch = p.channels;
+  const float* in = p.data + ch * p.position;
+  int64_t i = 0;
+  // While either glides, per frame; then at one gain, which is most of the time.
+  for (; i < frames && (gain.left > 0 || fade.left > 0); ++i) {
+    const float k = gain.Value() * fade.Value();
+    gain.Advance(1);
+    fade.Advance(1);
+    const float l = in[ch * i] * k;
+    out[2 * i] += l;
+    out[2 * i + 1] += ch == 2 ? in[2 * i + 1] * k : l;
+  }
+  const float k = gain.to * fade.to;
+  if (ch == 1) {
+    for (; i < frames; ++i) {
+      const float l = in[i] * k;
+      out[2 * i] += l;
+      out[2 * i + 1] += l;
     }
   } else {
-    const float* in = v.data + 2 * v.position;
-    for (int64_t i = 0; i < 2 * frames; ++i) out[i] += in[i] * gain;
+    for (int64_t j = 2 * i; j < 2 * frames; ++j) out[j] += in[j] * k;
   }
 }
 
