@@ -156,6 +156,30 @@ Buffer Lead(int midi, float seconds) {
 
 // ---- the sequencer ----
 
+const std::vector<int>& ChordOf(const Song& song, int bar) { return song.chords[static_cast<size_t>(bar) % song.chords.size()]; }
+
+}  // namespace
+
+// The chord's root in the bass octave: low enough to carry, high enough for a phone.
+int BassRoot(const Song& song, int bar) {
+  const int lowest = song.style == Song::Style::Calm ? 40 : 33;
+  int n = song.key + ChordOf(song, bar)[0];
+  while (n >= lowest + 12) n -= 12;
+  while (n < lowest) n += 12;
+  return n;
+}
+
+// Root, third and fifth of the bar's own chord (its tones counted from its root, not from
+// the key), then a half step into the next bar's root.
+std::array<int, 4> WalkingBass(const Song& song, int bar) {
+  const std::vector<int>& chord = ChordOf(song, bar);
+  const int root = BassRoot(song, bar), next = BassRoot(song, bar + 1);
+  auto above = [&](size_t tone) { return tone < chord.size() ? root + (chord[tone] - chord[0]) % 12 : root + 7; };
+  return {root, above(1), above(2), next + (next > root ? -1 : 1)};
+}
+
+namespace {
+
 // Keys of the sequencer's note cache that it fills itself.
 constexpr int kPadInstrument = 100, kPadToneInstrument = 101;
 
@@ -170,14 +194,7 @@ class Sequencer {
     for (int t : Chord(bar)) v.push_back(song_.key + t + shift);
     return v;
   }
-  // The chord's root in the bass octave: low enough to carry, high enough for a phone.
-  int BassRoot(int bar) const {
-    const int lowest = song_.style == Song::Style::Calm ? 40 : 33;
-    int n = song_.key + Chord(bar)[0];
-    while (n >= lowest + 12) n -= 12;
-    while (n < lowest) n += 12;
-    return n;
-  }
+  int BassRoot(int bar) const { return content::BassRoot(song_, bar); }
   int Steps(int n) const { return n * step_; }
   float Humanize(float gain) { return gain * (0.88f + 0.12f * rng_.Uniform()); }
   Noise& rng() { return rng_; }
@@ -244,7 +261,7 @@ void Calm(Sequencer& q, const Song& s) {
     const int root = q.BassRoot(bar);
     if (s.variant == 0) {
       q.At(bar, 0, q.Pad(bar, c, 0), 0.35f);
-      const int fifth = root + 7;
+      const int fifth = WalkingBass(s, bar)[2];
       q.At(bar, 0, q.Note(kSoftBass, root, 6, [&] { return SoftBass(root, q.Steps(6)); }), 0.55f);
       q.At(bar, 6, q.Note(kSoftBass, root, 2, [&] { return SoftBass(root, q.Steps(2)); }), 0.4f);
       q.At(bar, 8, q.Note(kSoftBass, fifth, 6, [&] { return SoftBass(fifth, q.Steps(6)); }), 0.5f);
@@ -259,8 +276,7 @@ void Calm(Sequencer& q, const Song& s) {
         q.At(bar, 10, tone, 0.24f / static_cast<float>(voicing.size()));
       }
       // Walking quarters toward the next bar's root.
-      const int next = q.BassRoot(bar + 1);
-      const int walk[4] = {root, root + (q.Chord(bar)[1] % 12), root + 7, next + (next > root ? -1 : 1)};
+      const std::array<int, 4> walk = WalkingBass(s, bar);
       for (int k = 0; k < 4; ++k)
         q.At(bar, 4 * k, q.Note(kSoftBass, walk[k], 4, [&] { return SoftBass(walk[k], q.Steps(4)); }), k == 0 ? 0.55f : 0.45f);
     }

@@ -2,6 +2,7 @@
 // The music: a small step sequencer that plays bass, chords, melody and drums over a chord
 // progression. Each track is a whole number of bars whose last notes ring over into its
 // first, so it loops without a seam.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,5 +28,10 @@ struct Song {
 const std::vector<Song>& HubSongs();
 const std::vector<Song>& LevelSongs();
 synth::Buffer RenderSong(const Song& song);
+
+// The bass under a bar: the root of its chord in the bass octave, and the four quarters
+// of the walking line (root, third, fifth, a half step into the next bar's root).
+int BassRoot(const Song& song, int bar);
+std::array<int, 4> WalkingBass(const Song& song, int bar);
 
 }  // namespace pursuit::content

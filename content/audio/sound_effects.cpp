@@ -7,6 +7,8 @@ namespace {
 
 using namespace synth;
 
+constexpr int kBurstPeriod = 3600;  // 800 rounds a minute
+
 // An exponential glide from a to b with time constant tau, at sample i.
 float Glide(float a, float b, float tau, int i) { return b + (a - b) * std::exp(-static_cast<float>(i) / (tau * Rate)); }
 
@@ -17,13 +19,18 @@ Buffer Finish(Buffer b, float peak) {
   return b;
 }
 
-// Low sine whose pitch falls: the body of thuds, kicks and booms.
-void AddThump(Buffer& b, int at, float from, float to, float pitchTau, float ampTau, float gain) {
+// Low sine whose pitch falls: the body of thuds, kicks and booms. drive > 0 rounds it
+// toward a square, whose overtones carry the thump on speakers too small for its pitch.
+void AddThump(Buffer& b, int at, float from, float to, float pitchTau, float ampTau, float gain, float drive = 0) {
   const int n = std::min(static_cast<int>(b.size()) - at, Frames(ampTau * 8));
   Osc o;
   Envelope env(n, 0.001f, ampTau);
   Glider pitch(from, to, pitchTau);
-  for (int i = 0; i < n; ++i) b[at + i] += gain * env.Next() * o.Sine(pitch.Next());
+  const float norm = drive > 0 ? 1.0f / std::tanh(drive) : 1.0f;
+  for (int i = 0; i < n; ++i) {
+    const float x = o.Sine(pitch.Next());
+    b[at + i] += gain * env.Next() * (drive > 0 ? norm * std::tanh(drive * x) : x);
+  }
 }
 
 // Band-passed noise burst.
@@ -165,7 +172,8 @@ Buffer SniperShoot() {
   Envelope crack(Frames(0.06), 0.0002f, 0.005f);
   for (int i = 0; i < Frames(0.06); ++i) dry[i] += 1.2f * crack.Next() * hp.High(noise());
   AddNoiseBurst(dry, 0, Frames(0.4), noise, 700, 0.7f, 0.08f, 1.0f);
-  AddThump(dry, 0, 90, 45, 0.05f, 0.15f, 0.8f);
+  AddThump(dry, 0, 90, 45, 0.05f, 0.15f, 0.3f);
+  AddThump(dry, 0, 520, 240, 0.03f, 0.07f, 0.8f, 1.5f);  // the body a phone can play
   // Echoes off the houses: later, duller copies.
   Buffer b(Frames(1.25));
   Stamp(b, dry, 0, 1.0f, false);
@@ -181,7 +189,8 @@ Buffer SniperShoot() {
 
 void AddGunShot(Buffer& b, int at, Noise& noise, float gain, float hz, float tau) {
   AddNoiseBurst(b, at, Frames(tau * 8), noise, hz, 0.9f, tau, 1.6f * gain);
-  AddThump(b, at, 130, 60, 0.02f, tau, 0.7f * gain);
+  AddThump(b, at, 130, 60, 0.02f, tau, 0.3f * gain);
+  AddThump(b, at, 600, 320, 0.015f, tau, 0.5f * gain, 1.5f);
 }
 
 Buffer GunShoot() {
@@ -237,11 +246,12 @@ Buffer MineExplode() {
   Buffer b(Frames(1.8));
   Noise noise(131);
   const int n = static_cast<int>(b.size());
-  AddThump(b, 0, 80, 28, 0.3f, 0.5f, 1.0f);
+  AddThump(b, 0, 80, 28, 0.3f, 0.5f, 0.3f, 2.5f);
+  AddThump(b, 0, 440, 200, 0.1f, 0.25f, 0.8f, 1.5f);  // the body a phone can play
   Svf f;
   Envelope env(n, 0.003f, 0.4f);
   for (int i = 0; i < n; ++i) {
-    if (i % 32 == 0) f.Set(Glide(4000, 200, 0.35f, i), 0.7f);
+    if (i % 32 == 0) f.Set(Glide(4000, 600, 0.35f, i), 0.7f);
     b[i] += 0.9f * env.Next() * f.Low(noise());
   }
   // Debris: sparse crackles dying away.
@@ -253,12 +263,13 @@ Buffer MineExplode() {
 }
 
 Buffer BurstLoop() {
-  const int period = 3600;  // 800 rounds a minute
+  const int period = kBurstPeriod;
   const int length = 8 * period;
   Buffer b(length + Frames(0.2));
   Noise noise(141);
   for (int k = 0; k < 8; ++k) AddGunShot(b, k * period, noise, 0.85f + 0.15f * noise.Uniform(), 1100, 0.018f);
   WrapTail(b, length);
+  RemoveOffset(b);
   Normalize(b, 0.8f);
   return b;
 }
@@ -303,6 +314,7 @@ Buffer Helicopter() {
   for (int i = 0; i < length; ++i) {  // phase from the sample index: exact at the seam
     b[i] += 0.05f * Sin(static_cast<float>(i * 1800 % Rate) / Rate) + 0.03f * Sin(static_cast<float>(i * 2700 % Rate) / Rate);
   }
+  RemoveOffset(b);
   Normalize(b, 0.7f);
   return b;
 }
@@ -328,6 +340,30 @@ Buffer RocketLaunch() {
 }
 
 }  // namespace
+
+int64_t SoundFrames(SoundCollection sound) {
+  switch (sound) {
+    case SoundCollection::BUTTON_CLICK: return Frames(0.045);
+    case SoundCollection::buy_1: return Frames(0.2);
+    case SoundCollection::BUY_UPGRADE: return Frames(0.7);
+    case SoundCollection::marge_1: return Frames(0.32);
+    case SoundCollection::AUTO_CRACH: return Frames(0.85);
+    case SoundCollection::DEFEAT: return Frames(1.75);
+    case SoundCollection::VICTORY: return Frames(1.95);
+    case SoundCollection::PLACE_BARRIER: return Frames(0.3);
+    case SoundCollection::SNIPER_SHOOT: return Frames(1.25);
+    case SoundCollection::GUN_SHOOT: return Frames(0.28);
+    case SoundCollection::POLICE_CAR: return Frames(0.75);
+    case SoundCollection::AIR_DEFLATE: return Frames(1.1);
+    case SoundCollection::BARRIER_IMPACT: return Frames(0.45);
+    case SoundCollection::MINE_EXPLODE: return Frames(1.8);
+    case SoundCollection::BURST_SHOOT_LOOP: return 8 * kBurstPeriod;
+    case SoundCollection::BURST_SHOOT_END: return Frames(0.75);
+    case SoundCollection::HELICOPTER: return Rate;
+    case SoundCollection::ROCKET_LAUNCH: return Frames(1.4);
+  }
+  return 0;
+}
 
 bool IsLoop(SoundCollection sound) { return sound == SoundCollection::BURST_SHOOT_LOOP || sound == SoundCollection::HELICOPTER; }
 

@@ -49,4 +49,12 @@ void WrapTail(Buffer& b, int length) {
   b.resize(static_cast<size_t>(length));
 }
 
+void RemoveOffset(Buffer& b) {
+  if (b.empty()) return;
+  double sum = 0;
+  for (float s : b) sum += s;
+  const auto mean = static_cast<float>(sum / static_cast<double>(b.size()));
+  for (float& s : b) s -= mean;
+}
+
 }  // namespace pursuit::content::synth

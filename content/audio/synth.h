@@ -138,7 +138,8 @@ class Osc {
     const float p = Step(hz);
     float q = p + (1.0f - duty);
     if (q >= 1.0f) q -= 1.0f;
-    return (p < duty ? 1.0f : -1.0f) + Blep(p, dt) - Blep(q, dt);
+    // Less the wave's mean, 2 duty - 1: a narrow pulse would otherwise carry an offset.
+    return (p < duty ? 1.0f : -1.0f) + Blep(p, dt) - Blep(q, dt) + (1.0f - 2.0f * duty);
   }
   float phase() const { return phase_; }
 
@@ -234,5 +235,8 @@ void Stamp(Buffer& dst, const Buffer& src, int64_t at, float gain, bool wrap);
 // For loops: the part of a render past length (the tails of the last events) is added back
 // onto the start, so the loop's end flows into its beginning; then cut to length.
 void WrapTail(Buffer& b, int length);
+// Takes the mean out of a loop, which stays seamless: it repeats, so a constant offset
+// is all there is to remove.
+void RemoveOffset(Buffer& b);
 
 }  // namespace pursuit::content::synth

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -23,6 +26,12 @@ namespace {
 
 constexpr int kRate = 48000;
 using Samples = std::span<const float>;
+
+// One bank for the whole file, so each clip is made once for all the tests.
+const SoundBank& Bank() {
+  static const SoundBank bank;
+  return bank;
+}
 
 float Peak(Samples s) {
   float p = 0;
@@ -68,7 +77,7 @@ void ExpectSeamless(const engine::AudioClip& clip) {
 }
 
 TEST(SoundBankTest, EveryEffectIsShortAudibleAndBelowClipping) {
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
   for (int i = 0; i < SoundCollectionCount; ++i) {
     const auto s = static_cast<SoundCollection>(i);
     SCOPED_TRACE(Name(s));
@@ -89,8 +98,44 @@ TEST(SoundBankTest, EveryEffectIsShortAudibleAndBelowClipping) {
   }
 }
 
+// A phone's speaker gives little below 300 Hz: a two-pole high-pass there.
+float PhoneLossDb(Samples s) {
+  synth::Svf phone;
+  phone.Set(300, 0.7071f);
+  std::vector<float> out(s.size());
+  for (size_t i = 0; i < s.size(); ++i) out[i] = phone.High(s[i]);
+  return 20 * std::log10(Rms(out) / Rms(s));
+}
+float Mean(Samples s) {
+  double sum = 0;
+  for (float x : s) sum += x;
+  return s.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(s.size()));
+}
+
+TEST(SoundBankTest, EffectsCarryNoOffsetAndWeaponsKeepTheirBodyOnAPhone) {
+  const SoundBank& bank = Bank();
+  for (int i = 0; i < SoundCollectionCount; ++i) {
+    const auto s = static_cast<SoundCollection>(i);
+    Samples data = bank.Sound(s).data();
+    EXPECT_LT(std::abs(Mean(data)), 0.02f * Rms(data)) << Name(s);
+  }
+  for (SoundCollection s : {SoundCollection::SNIPER_SHOOT, SoundCollection::GUN_SHOOT, SoundCollection::MINE_EXPLODE,
+                            SoundCollection::BURST_SHOOT_LOOP, SoundCollection::BURST_SHOOT_END, SoundCollection::ROCKET_LAUNCH})
+    EXPECT_GT(PhoneLossDb(bank.Sound(s).data()), -4.0f) << Name(s);
+}
+
+TEST(SoundBankTest, LengthsAreKnownWithoutMakingTheSounds) {
+  for (int i = 0; i < SoundCollectionCount; ++i) {
+    const auto s = static_cast<SoundCollection>(i);
+    EXPECT_EQ(static_cast<int64_t>(MakeSound(s).size()), SoundFrames(s)) << Name(s);
+  }
+  SoundBank fresh;
+  for (const ClipPtr& clip : fresh.All()) EXPECT_FALSE(clip->isReady()) << clip->name();
+  EXPECT_EQ(fresh.All().size(), SoundCollectionCount + fresh.HubMusic().size() + fresh.LevelMusic().size());
+}
+
 TEST(SoundBankTest, EffectsAreDistinct) {
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
   for (int i = 0; i < SoundCollectionCount; ++i)
     for (int j = i + 1; j < SoundCollectionCount; ++j) {
       const auto a = static_cast<SoundCollection>(i), b = static_cast<SoundCollection>(j);
@@ -99,7 +144,7 @@ TEST(SoundBankTest, EffectsAreDistinct) {
 }
 
 TEST(SoundBankTest, SameSoundsOnEveryRun) {
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
   for (int i = 0; i < SoundCollectionCount; ++i) {
     const auto s = static_cast<SoundCollection>(i);
     const synth::Buffer again = MakeSound(s);
@@ -120,7 +165,7 @@ TEST(SoundBankTest, MusicIsMadeAtFirstPlay) {
 }
 
 TEST(SoundBankTest, MusicTracksLoopForHalfAMinuteWithoutASeam) {
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
   ASSERT_GE(bank.HubMusic().size(), 2u);
   ASSERT_GE(bank.LevelMusic().size(), 2u);
   std::vector<ClipPtr> all = bank.HubMusic();
@@ -138,6 +183,36 @@ TEST(SoundBankTest, MusicTracksLoopForHalfAMinuteWithoutASeam) {
       EXPECT_LT(Similarity(all[i]->data(), all[j]->data()), 0.5f) << all[i]->name() << " and " << all[j]->name();
 }
 
+TEST(SoundBankTest, MusicCarriesNoOffset) {
+  std::vector<ClipPtr> all = Bank().HubMusic();
+  all.insert(all.end(), Bank().LevelMusic().begin(), Bank().LevelMusic().end());
+  for (const ClipPtr& clip : all) EXPECT_LT(std::abs(Mean(clip->data())), 0.02f * Rms(clip->data())) << clip->name();
+}
+
+// The walking bass plays the tones of each bar's own chord (then steps toward the next
+// root), whatever key the song is in.
+TEST(SoundBankTest, WalkingBassPlaysTheChordOfItsBar) {
+  for (const Song& song : HubSongs()) {
+    if (song.style != Song::Style::Calm || song.variant != 1) continue;
+    for (int bar = 0; bar < song.bars; ++bar) {
+      SCOPED_TRACE(std::string(song.name) + " bar " + std::to_string(bar));
+      const std::vector<int>& chord = song.chords[static_cast<size_t>(bar) % song.chords.size()];
+      auto inChord = [&](int midi) {
+        return std::any_of(chord.begin(), chord.end(), [&](int t) { return (song.key + t - midi) % 12 == 0; });
+      };
+      const std::array<int, 4> walk = WalkingBass(song, bar);
+      EXPECT_EQ(walk[0], BassRoot(song, bar));
+      EXPECT_TRUE(inChord(walk[1])) << walk[1];
+      EXPECT_TRUE(inChord(walk[2])) << walk[2];
+      EXPECT_EQ(std::abs(walk[3] - BassRoot(song, bar + 1)), 1);
+    }
+  }
+  // The case that went wrong: C7 in F major plays E, not B, as its third.
+  const Song& square = HubSongs()[1];
+  ASSERT_STREQ(square.name, "hub_town_square");
+  EXPECT_EQ(WalkingBass(square, 3)[1] % 12, 4);
+}
+
 TEST(SoundBankTest, LevelMusicIsBusierThanHubMusic) {
   // Onsets per second: 10 ms windows whose energy jumps well above the window before.
   auto onsetRate = [](Samples s) {
@@ -151,7 +226,7 @@ TEST(SoundBankTest, LevelMusicIsBusierThanHubMusic) {
     }
     return static_cast<float>(onsets) * kRate / static_cast<float>(s.size());
   };
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
   float busiestHub = 0;
   for (const ClipPtr& clip : bank.HubMusic()) busiestHub = std::max(busiestHub, onsetRate(clip->data()));
   for (const ClipPtr& clip : bank.LevelMusic()) EXPECT_GT(onsetRate(clip->data()), busiestHub) << clip->name();
@@ -164,10 +239,16 @@ class BuildAudioTest : public ::testing::Test {
   engine::AudioSystem audio{e};
 };
 
-TEST_F(BuildAudioTest, BuildsBothManagersWithTheirSources) {
+std::vector<std::string> Names(const std::vector<ClipPtr>& clips) {
+  std::vector<std::string> out;
+  for (const ClipPtr& c : clips) out.push_back(c->name());
+  return out;
+}
+
+TEST_F(BuildAudioTest, BuildsBothManagersWithTheirSourcesAndTheMix) {
   engine::Scene& scene = e.CreateScene("Main", 0);
   BuildAudio(scene);
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank& bank = Bank();
 
   ASSERT_EQ(scene.roots().size(), 2u);
   EXPECT_EQ(scene.roots()[0]->name, "MusicManager");
@@ -176,8 +257,12 @@ TEST_F(BuildAudioTest, BuildsBothManagersWithTheirSources) {
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->AudioSource);
   EXPECT_TRUE(music->AudioSource->loop);
-  EXPECT_EQ(music->hub, bank.HubMusic());
-  EXPECT_EQ(music->level, bank.LevelMusic());
+  EXPECT_EQ(music->AudioSource->bus, engine::AudioBus::Music);
+  EXPECT_GT(music->AudioSource->crossfade, 0.1f);
+  EXPECT_EQ(Names(music->hub), Names(bank.HubMusic()));
+  EXPECT_EQ(Names(music->level), Names(bank.LevelMusic()));
+  EXPECT_EQ(audio.mixer()->BusGain(engine::AudioBus::Effects), EffectsBusGain);
+  EXPECT_EQ(audio.mixer()->BusGain(engine::AudioBus::Music), MusicBusGain);
 
   SoundManager* sounds = SoundManager::Instance();
   ASSERT_NE(sounds, nullptr);
@@ -186,17 +271,38 @@ TEST_F(BuildAudioTest, BuildsBothManagersWithTheirSources) {
     SCOPED_TRACE(Name(s));
     ASSERT_TRUE(sounds->Clips[i]);
     EXPECT_EQ(sounds->Clips[i]->object().name, Name(s));
-    EXPECT_EQ(sounds->Clips[i]->clip, bank.SoundClip(s));
+    ASSERT_TRUE(sounds->Clips[i]->clip);
+    EXPECT_EQ(sounds->Clips[i]->clip->name(), Name(s));
+    EXPECT_EQ(sounds->Clips[i]->clip->samples(), bank.Sound(s).samples());
     EXPECT_EQ(sounds->Clips[i]->loop, IsLoop(s));
   }
+}
 
+// Headless the game plays, times and ends every sound by its length and never makes one;
+// once a device plays, every clip is made, off the game thread, and is heard.
+TEST_F(BuildAudioTest, HeadlessMakesNoSamplesAndADeviceMakesThemAll) {
+  BuildAudio(e.CreateScene("Main", 0));
+  MusicManager* music = MusicManager::Instance();
+  SoundManager* sounds = SoundManager::Instance();
   music->Init();
+  sounds->Play(SoundCollection::GUN_SHOOT);
+  sounds->Play(SoundCollection::HELICOPTER);
+  auto& shot = *sounds->Clips[static_cast<int>(SoundCollection::GUN_SHOOT)];
+  EXPECT_TRUE(shot.isPlaying());
+  for (int i = 0; i < 20; ++i) e.Frame(1.0f / 40);  // half a second: the 0.28 s shot is over
+  EXPECT_FALSE(shot.isPlaying());
   EXPECT_TRUE(music->AudioSource->isPlaying());
-  sounds->Play(SoundCollection::POLICE_CAR);
-  EXPECT_TRUE(sounds->Clips[static_cast<int>(SoundCollection::POLICE_CAR)]->isPlaying());
-  std::vector<float> out(2 * 512);
-  audio.Mix(out.data(), 512);
-  EXPECT_GT(Peak(out), 0.0f);
+  std::vector<ClipPtr> all(music->hub.begin(), music->hub.end());
+  all.insert(all.end(), music->level.begin(), music->level.end());
+  for (const auto& source : sounds->Clips) all.push_back(source->clip);
+  for (const ClipPtr& clip : all) EXPECT_FALSE(clip->isReady()) << clip->name();
+
+  audio.SetDeviceDriven(true);
+  audio.WaitForClips();
+  for (const ClipPtr& clip : all) EXPECT_TRUE(clip->isReady()) << clip->name();
+  std::vector<float> out(2 * 4800);
+  audio.Mix(out.data(), 4800);
+  EXPECT_GT(Peak(out), 0.05f);
 }
 
 }  // namespace
