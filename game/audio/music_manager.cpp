@@ -26,7 +26,7 @@ void MusicManager::Play(bool active) {
   }
   const auto& tracks = _musicMode == pursuit::MusicMode::Level ? level : hub;
   if (tracks.empty()) return;
-  AudioSource->clip = tracks[engine::Random::Range(0, static_cast<int>(tracks.size()))];
+  AudioSource->clip = tracks[engine::Random::CosmeticRange(0, static_cast<int>(tracks.size()))];
   AudioSource->Play();
 }
 

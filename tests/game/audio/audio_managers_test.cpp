@@ -85,7 +85,7 @@ TEST_F(AudioManagersTest, InitPlaysAHubTrackAndFollowsTheMusicSwitch) {
   auto before = MusicSource().clip;
   for (uint64_t seed = 1;; ++seed) {
     engine::Random::Seed(seed);
-    if (hubTracks[engine::Random::Range(0, 3)] != before) {
+    if (hubTracks[engine::Random::CosmeticRange(0, 3)] != before) {
       engine::Random::Seed(seed);
       break;
     }
@@ -103,7 +103,7 @@ TEST_F(AudioManagersTest, InitPlaysAHubTrackAndFollowsTheMusicSwitch) {
   SLS::Data().MusicEnabled.SetValue(true);
   const auto picked = MusicSource().clip;
   engine::Random::Seed(probe);
-  EXPECT_EQ(hubTracks[engine::Random::Range(0, 3)], picked);
+  EXPECT_EQ(hubTracks[engine::Random::CosmeticRange(0, 3)], picked);
 }
 
 TEST_F(AudioManagersTest, InitWithMusicOffStaysSilent) {
@@ -138,6 +138,18 @@ TEST_F(AudioManagersTest, ModeSwitchStartsOneTrackOfTheNewList) {
   EXPECT_EQ(MusicSource().timeSamples(), levelPosition);
   EXPECT_EQ(audio.playingVoices(), 1);
   EXPECT_EQ(Name(music->MusicMode()), "Level");
+}
+
+// The track is a cosmetic choice: picking one, or none with music off, leaves the game's
+// own random numbers where they were.
+TEST_F(AudioManagersTest, TrackPicksLeaveTheGamesRandomnessAlone) {
+  engine::Random::Seed(5);
+  const float expected = engine::Random::Value();
+  engine::Random::Seed(5);
+  music->Init();
+  for (int i = 0; i < 4; ++i) SLS::Data().MusicEnabled.SetValue(i % 2 == 1);
+  music->SetMusicMode(MusicMode::Level);
+  EXPECT_EQ(engine::Random::Value(), expected);
 }
 
 TEST_F(AudioManagersTest, StopStopsTheMusic) {
