@@ -6,11 +6,21 @@
 
 #include "content/audio/music.h"
 #include "content/audio/sound_bank.h"
+#include "content/audio/sound_effects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 
 namespace {
+
+constexpr int kBlock = 512, kSecond = 48000;
+
+void MixOneSecond(engine::AudioSystem& audio, std::vector<float>& out) {
+  for (int done = 0; done < kSecond; done += kBlock) {
+    audio.Mix(out.data(), std::min(kBlock, kSecond - done));
+    benchmark::DoNotOptimize(out.data());
+  }
+}
 
 // 32 voices, looping stereo and mono clips, one second rendered as the device would ask
 // for it: 94 blocks of 512 frames.
@@ -29,37 +39,63 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state) {
     source.volume = 0.1f;
     source.Play();
   }
-  constexpr int kBlock = 512, kFrames = 48000;
   std::vector<float> out(2 * kBlock);
-  for (auto _ : state) {
-    for (int done = 0; done < kFrames; done += kBlock) {
-      audio.Mix(out.data(), std::min(kBlock, kFrames - done));
-      benchmark::DoNotOptimize(out.data());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kFrames * 32);
+  for (auto _ : state) MixOneSecond(audio, out);
+  state.SetItemsProcessed(state.iterations() * kSecond * 32);
 }
 BENCHMARK(BM_Mix32VoicesOneSecond)->Unit(benchmark::kMillisecond);
 
-// The effects, and the music clips set up (their samples wait for a play).
-void BM_SoundBankEffects(benchmark::State& state) {
+// A second of the busiest chase: music and six effects, restarted every tenth of a second
+// so the fades run too, through the buses and the limiter.
+void BM_MixBusyChaseOneSecond(benchmark::State& state) {
+  using pursuit::SoundCollection;
+  engine::Engine e;
+  engine::AudioSystem audio(e);
+  audio.SetDeviceDriven(true);
+  const pursuit::content::SoundBank bank;
+  std::vector<engine::AudioSource*> sources;
+  for (SoundCollection s : {SoundCollection::HELICOPTER, SoundCollection::BURST_SHOOT_LOOP, SoundCollection::MINE_EXPLODE,
+                            SoundCollection::ROCKET_LAUNCH, SoundCollection::GUN_SHOOT, SoundCollection::SNIPER_SHOOT}) {
+    auto& source = e.CreateObject("effect").AddComponent<engine::AudioSource>();
+    source.clip = bank.SoundClip(s);
+    source.loop = pursuit::content::IsLoop(s);
+    source.Play();
+    sources.push_back(&source);
+  }
+  auto& music = e.CreateObject("music").AddComponent<engine::AudioSource>();
+  music.clip = bank.LevelMusic()[0];
+  music.bus = engine::AudioBus::Music;
+  music.loop = true;
+  music.Play();
+  audio.WaitForClips();
+  std::vector<float> out(2 * kBlock);
   for (auto _ : state) {
-    pursuit::content::SoundBank bank;
-    benchmark::DoNotOptimize(&bank);
+    for (int done = 0, k = 0; done < kSecond; done += kBlock, ++k) {
+      if (k % 9 == 0) sources[static_cast<size_t>(k / 9) % sources.size()]->Play();
+      audio.Mix(out.data(), std::min(kBlock, kSecond - done));
+      benchmark::DoNotOptimize(out.data());
+    }
   }
 }
-BENCHMARK(BM_SoundBankEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixBusyChaseOneSecond)->Unit(benchmark::kMillisecond);
 
-// What start-up synthesizes with an audio device: the effects, and the hub track the
-// music manager's Init plays (either one, by the argument). Headless makes no music.
-void BM_StartupSynthesis(benchmark::State& state) {
+// What a start pays for its sounds headless: the clips and their lengths, no samples.
+void BM_SoundBankHeadless(benchmark::State& state) {
   for (auto _ : state) {
     pursuit::content::SoundBank bank;
-    bank.HubMusic()[static_cast<size_t>(state.range(0))]->Prepare();
     benchmark::DoNotOptimize(&bank);
   }
 }
-BENCHMARK(BM_StartupSynthesis)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundBankHeadless)->Unit(benchmark::kMicrosecond);
+
+// Every effect synthesized: the work a device's worker thread does first.
+void BM_MakeAllEffects(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < pursuit::SoundCollectionCount; ++i)
+      benchmark::DoNotOptimize(pursuit::content::MakeSound(static_cast<pursuit::SoundCollection>(i)).data());
+  }
+}
+BENCHMARK(BM_MakeAllEffects)->Unit(benchmark::kMillisecond);
 
 // One music track, made at its first play; the argument indexes hub tracks, then levels.
 void BM_RenderMusicTrack(benchmark::State& state) {
@@ -72,15 +108,19 @@ void BM_RenderMusicTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Everything at once: every effect and every track.
-void BM_SynthesizeEverything(benchmark::State& state) {
+// Everything at once on the worker of a device-driven system: every effect and every
+// track, from the bank's making to the last clip done.
+void BM_DeviceMakesEverything(benchmark::State& state) {
+  engine::Engine e;
   for (auto _ : state) {
+    engine::AudioSystem audio(e);
+    audio.SetDeviceDriven(true);
     pursuit::content::SoundBank bank;
-    for (const auto& clip : bank.HubMusic()) clip->Prepare();
-    for (const auto& clip : bank.LevelMusic()) clip->Prepare();
+    audio.Warm(bank.All());
+    audio.WaitForClips();
     benchmark::DoNotOptimize(&bank);
   }
 }
-BENCHMARK(BM_SynthesizeEverything)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceMakesEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,7 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
 
   engine_ = std::make_unique<engine::Engine>();
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
+  audio_->SetDeviceDriven(options_.deviceAudio);
   scenes_ = std::make_unique<engine::SceneManager>(*engine_);
   pointer_ = std::make_unique<engine::Pointer>(*engine_);
   ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);

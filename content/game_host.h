@@ -24,6 +24,9 @@ struct GameOptions {
   uint64_t seed = 1;
   engine::AdMode ads = engine::AdMode::Ready;  // how the local publisher fills requests
   double adSeconds = 3;                        // real seconds an advertisement runs
+  // false (headless): no sound is ever synthesized, the audio clock follows the frames.
+  // true: an audio device will pull AudioSystem::Mix; clips are made on a worker thread.
+  bool deviceAudio = false;
 };
 
 class GameHost {
