@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kBlock = 512;
 
-struct Stats {
-  float peak = 0;
-  long atFullScale = 0;
-  long samples = 0;
-};
-
 class MixTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,21 +30,14 @@ class MixTest : public ::testing::Test {
     music = MusicManager::Instance();
   }
   // Mixes seconds of audio in device blocks; the left channel of it.
-  std::vector<float> Mix(double seconds, Stats* stats = nullptr) {
+  std::vector<float> Mix(double seconds) {
     const int frames = static_cast<int>(seconds * engine::AudioSystem::SampleRate);
     std::vector<float> left;
     std::vector<float> block(2 * kBlock);
     for (int done = 0; done < frames; done += kBlock) {
       const int n = std::min(kBlock, frames - done);
       audio.Mix(block.data(), n);
-      for (int i = 0; i < 2 * n; ++i) {
-        if (stats) {
-          stats->peak = std::max(stats->peak, std::abs(block[i]));
-          stats->atFullScale += std::abs(block[i]) >= 1.0f;
-          ++stats->samples;
-        }
-        if (i % 2 == 0) left.push_back(block[i]);
-      }
+      for (int i = 0; i < n; ++i) left.push_back(block[2 * i]);
     }
     return left;
   }
@@ -67,17 +54,40 @@ class MixTest : public ::testing::Test {
   MusicManager* music = nullptr;
 };
 
-TEST_F(MixTest, BusyChaseStaysBelowFullScale) {
-  music->SetMusicMode(MusicMode::Level);
-  music->Init();
-  for (SoundCollection s : {SoundCollection::HELICOPTER, SoundCollection::BURST_SHOOT_LOOP, SoundCollection::MINE_EXPLODE,
-                            SoundCollection::ROCKET_LAUNCH, SoundCollection::SNIPER_SHOOT, SoundCollection::GUN_SHOOT,
-                            SoundCollection::POLICE_CAR})
-    sounds->Play(s);
-  Stats stats;
-  Mix(2.0, &stats);
-  EXPECT_LT(stats.peak, 1.0f);
-  EXPECT_EQ(stats.atFullScale, 0);
+// Loud moments of a chase, each mixed for two seconds from a fresh game.
+TEST(MixMomentsTest, LoudMomentsStayBelowFullScale) {
+  using S = SoundCollection;
+  const std::vector<std::vector<S>> moments = {
+      {S::HELICOPTER, S::BURST_SHOOT_LOOP, S::MINE_EXPLODE, S::ROCKET_LAUNCH, S::SNIPER_SHOOT, S::GUN_SHOOT, S::POLICE_CAR},
+      {S::POLICE_CAR, S::GUN_SHOOT},
+      {S::MINE_EXPLODE, S::MINE_EXPLODE, S::AIR_DEFLATE, S::PLACE_BARRIER},
+  };
+  for (size_t m = 0; m < moments.size(); ++m) {
+    SCOPED_TRACE(m);
+    testing::RecordStore record;
+    engine::Engine engine;
+    engine::AudioSystem system{engine};
+    system.SetDeviceDriven(true);
+    BuildAudio(engine.CreateScene("Main", 0));
+    engine.Frame(0);
+    MusicManager::Instance()->SetMusicMode(MusicMode::Level);
+    MusicManager::Instance()->Init();
+    for (S s : moments[m]) SoundManager::Instance()->Play(s);
+    system.WaitForClips();
+    float peak = 0;
+    long atFullScale = 0;
+    std::vector<float> block(2 * kBlock);
+    for (int done = 0; done < 2 * engine::AudioSystem::SampleRate; done += kBlock) {
+      system.Mix(block.data(), kBlock);
+      for (float x : block) {
+        peak = std::max(peak, std::abs(x));
+        atFullScale += std::abs(x) >= 1.0f;
+      }
+    }
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.3f);  // and still loud
+    EXPECT_EQ(atFullScale, 0);
+  }
 }
 
 // Loops stopped at a dozen moments: the output may not jump by more than the sounds
