@@ -5,6 +5,7 @@
 #include "content/town/town_builder.h"
 #include "content/vehicles/robber.h"
 #include "game/core/game_script.h"
+#include "game/view/camera_forwarding.h"
 
 namespace pursuit::content {
 
@@ -20,9 +21,12 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   // Behind the robber's start, looking the way it will drive.
   glm::vec2 start = data.robber.start, ahead = town::DirectionOf(data.robber.heading);
   glm::vec3 at{start.x, 0, start.y}, dir{ahead.x, 0, ahead.y};
-  ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 10.0f);
+  engine::SceneObject& camera = ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 10.0f);
   BuildTown(scene, data.town, data.fileName);
-  BuildRobber(scene, BuildRobberRoute(scene, data.robber));
+  engine::SceneObject& robber = BuildRobber(scene, BuildRobberRoute(scene, data.robber));
+  auto& follow = camera.AddComponent<CameraForwarding>();
+  follow.target = robber;
+  game.GameCamera = follow;
 }
 
 }  // namespace pursuit::content

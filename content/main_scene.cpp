@@ -1,6 +1,8 @@
 #include "content/main_scene.h"
 
 #include "content/audio/sound_bank.h"
+#include "content/chase_ui.h"
+#include "content/levels.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "engine/ui/button.h"
@@ -62,6 +64,7 @@ void BuildMainScene(engine::Scene& scene) {
   engine::RectTransform& sniper = Widget(canvas, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
   AddText(sniper.object(), "", 56, engine::Color::White()).raycastTarget = false;
   sniper.object().SetActive(false);
+  BuildChaseShell(scene, canvas, main);
 
   // The cover is drawn last, over everything, and lets presses through while it fades.
   engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", 100);
@@ -78,6 +81,12 @@ void BuildMainScene(engine::Scene& scene) {
   main.NewsLine = news.GetComponent<NewsLine>();
   main.FadeOnLoad = fade;
   main.LevelLoader = loader;
+  // What each level pays and advances; a broken level file keeps the defaults here and
+  // fails when its level loads.
+  main.EnemyUI.assign(LevelsCount, LevelEnemyUI{});
+  for (int level = 1; level <= LevelsCount; ++level)
+    if (const Parsed<LevelData>& file = LevelFile(level))
+      main.EnemyUI[level - 1] = {file->money, file->item, file->itemAmount};
 }
 
 }  // namespace pursuit::content

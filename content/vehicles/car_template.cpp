@@ -31,7 +31,8 @@ engine::SceneObject& Part(engine::Scene& scene, engine::SceneObject& parent, con
 
 }  // namespace
 
-engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, engine::Color color) {
+engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, engine::Color color,
+                              const std::string& bodyMesh) {
   engine::SceneObject& car = scene.CreateObject("Car", parent);
   // Its origin sits 0.15 m above the road when it rests on its wheels.
   auto& box = car.AddComponent<engine::BoxCollider>();
@@ -39,8 +40,12 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
   box.size = {1.9f, 0.9f, 4.4f};
   car.AddComponent<engine::Rigidbody>().mass = 1200;
   auto& controller = car.AddComponent<engine::CarController>();
-  Part(scene, car, "Body", "box", box.center, box.size, color);
-  Part(scene, car, "Cabin", "box", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
+  if (bodyMesh.empty()) {
+    Part(scene, car, "Body", "box", box.center, box.size, color);
+    Part(scene, car, "Cabin", "box", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
+  } else {
+    Part(scene, car, "Body", bodyMesh, {0, 0.85f, 0}, {box.size.x, 1.45f, box.size.z}, color);
+  }
 
   static const std::array<const char*, 4> names = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
   for (size_t i = 0; i < controller.wheels.size(); ++i) {

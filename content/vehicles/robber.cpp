@@ -1,17 +1,15 @@
 #include "content/vehicles/robber.h"
 
 #include "content/town/robber_route.h"
-#include "content/vehicles/car_template.h"
+#include "content/vehicles/chase_cars.h"
 #include "engine/vehicle/ai_driver.h"
 
 namespace pursuit::content {
 
 engine::SceneObject& BuildRobber(engine::Scene& scene, const RobberRoute& route) {
-  engine::SceneObject& car = BuildCar(scene, nullptr, {0.8f, 0.12f, 0.1f, 1});
-  car.name = "Robber";
-  car.tag = "Player";
   // Dropped a little onto its wheels.
-  car.transform().SetPositionAndRotation(route.startPosition + glm::vec3(0, 0.2f, 0), route.startRotation);
+  engine::SceneObject& car =
+      BuildRobberCar(scene, route.startPosition + glm::vec3(0, 0.2f, 0), route.startRotation, route.health);
   car.GetComponent<engine::AIDriver>()->FollowRoute(route.waypoints, route.loop, route.firstWaypoint);
   return car;
 }

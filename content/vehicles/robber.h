@@ -1,6 +1,5 @@
 #pragma once
-// The level's robber car until the game's own robber arrives: the plain car at the route's
-// start, driving the route.
+// The level's robber: its car at the route's start, driving the route.
 #include "engine/core/scene.h"
 
 namespace pursuit {

@@ -2,7 +2,13 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/actions/buttons.h"
 #include "game/audio/music_manager.h"
+#include "game/core/lose_timer.h"
+#include "game/core/lose_ui.h"
+#include "game/core/win_ui.h"
+#include "game/economy/energy_bar.h"
+#include "game/vehicles/car.h"
 #include "game/record/data.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
@@ -15,6 +21,10 @@ void GameScript::Awake() { self = this; }
 void GameScript::Start() {
   // Until the tutorial is done, only the last action button is offered.
   if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, true};
+  MainScript* m = MainScript::Instance();
+  if (m && m->EnergyBar) m->EnergyBar->ShowEnergy();
+  if (m) m->BtnsInit();
+  RestoreButtons(-1);
   CheckBtnLevelText();
   RestoreValues();
   if (MusicManager* music = MusicManager::Instance()) music->SetMusicMode(MusicMode::Level);
@@ -33,8 +43,34 @@ void GameScript::RestoreValues() {
   if (!m) return;
   if (m->SniperText) m->SniperText->SetActive(false);
   HideUIonWIN(1);
+  if (m->Buttons) m->Buttons->copCount = {0, 0};
+  // Before the vehicles of the level start and count themselves.
+  Car::CopsCount = Car::RobCount = Car::MaxCopsCount = 0;
+  if (m->EnergyBar) m->EnergyBar->maxEnergy = static_cast<float>(SLS::Data().Energy.Value());
   if (m->NewsLine) m->NewsLine->SetText(NewsText);
+  if (m->WinUI) m->WinUI->Hide();
+  if (m->LoseUI) m->LoseUI->Hide();
   if (m->NewsLine) m->NewsLine->ResetPos();
+  if (m->LoseTimer) m->LoseTimer->StopTimer();
+  if (m->EnergyBar) {
+    m->EnergyBar->Energy = static_cast<float>(SLS::Data().Energy.Value());
+    m->EnergyBar->UpdateBar(0);
+  }
+}
+
+void GameScript::RestoreButtons(int index) {
+  MainScript* m = MainScript::Instance();
+  if (!m) return;
+  if (index == -1) {
+    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, BtnsActive[i], false);
+  } else if (index >= 0 && index < 4) {
+    m->BtnSetActive(index, BtnsActive[index], false);
+  }
+}
+
+void GameScript::DisableButtons() {
+  if (MainScript* m = MainScript::Instance())
+    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, false, false);
 }
 
 void GameScript::HideUIonWIN(int rgb_a) {

@@ -8,12 +8,15 @@
 
 namespace pursuit {
 
+class CameraForwarding;
+
 class GameScript : public engine::Component {
  public:
   static GameScript* Instance() { return self.Get(); }
 
   std::string NewsText = "[NEWS] ";
   std::array<bool, 4> BtnsActive{};  // which action buttons this level offers
+  engine::Ref<CameraForwarding> GameCamera;
 
   void Awake() override;
   void Start() override;
@@ -22,6 +25,9 @@ class GameScript : public engine::Component {
   // Alpha of every image and label under the widgets faded on a win: 0 invisible, 1 opaque.
   void HideUIonWIN(int rgb_a);
   void CheckBtnLevelText();
+  // Button index (all four for -1) takes this level's state; DisableButtons turns all off.
+  void RestoreButtons(int index);
+  void DisableButtons();
 
  private:
   static inline engine::Ref<GameScript> self;

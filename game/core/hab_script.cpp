@@ -1,6 +1,11 @@
 #include "game/core/hab_script.h"
 
+#include "game/actions/buttons.h"
 #include "game/audio/music_manager.h"
+#include "game/core/lose_timer.h"
+#include "game/core/lose_ui.h"
+#include "game/core/win_ui.h"
+#include "game/vehicles/car.h"
 #include "game/audio/sound_manager.h"
 #include "game/record/data.h"
 #include "game/core/level_loader.h"
@@ -9,7 +14,15 @@
 namespace pursuit {
 
 void HabScript::Start() {
-  if (MainScript* m = MainScript::Instance(); m && m->SniperText) m->SniperText->SetActive(false);
+  if (MainScript* m = MainScript::Instance()) {
+    if (m->SniperText) m->SniperText->SetActive(false);
+    if (m->Buttons) m->Buttons->copCount = {0, 0};
+    if (m->WinUI) m->WinUI->Hide();
+    if (m->LoseUI) m->LoseUI->Hide();
+    if (m->LoseTimer) m->LoseTimer->StopTimer();
+  }
+  // The robbers' count stays; the police's starts afresh.
+  Car::CopsCount = Car::MaxCopsCount = 0;
   if (MusicManager* music = MusicManager::Instance()) music->SetMusicMode(MusicMode::Hub);
 }
 

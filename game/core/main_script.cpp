@@ -1,10 +1,28 @@
 #include "game/core/main_script.h"
 
+#include <exception>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform_info.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/view/camera.h"
+#include "game/actions/buttons.h"
+#include "game/actions/player_actions_collection.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/continue_ui.h"
+#include "game/core/game_script.h"
+#include "game/core/lose_timer.h"
+#include "game/core/lose_ui.h"
+#include "game/core/win_ui.h"
+#include "game/economy/energy_bar.h"
+#include "game/util/color_ext.h"
 #include "game/util/instance.h"
+#include "game/vehicles/robber_car.h"
+#include "game/view/camera_forwarding.h"
 
 namespace pursuit {
 
@@ -13,15 +31,126 @@ MainScript* MainScript::Instance() { return FindInstance(self); }
 std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::AndroidSdkLevel(); }
 
 void MainScript::Awake() {
+  if (!self) self = this;
+  ChaseShell::SetCurrent(*this, *this);
   IsBtnActive = {false, false, false, false};
+  if (PlayerActionsCollection) {
+    try {
+      PlayerActionsCollection->Init();
+    } catch (const std::exception& e) {
+      // A broken catalogue is the scene's fault: said once, and the game goes on with what came before it.
+      engine::log::Error(e.what());
+    }
+  }
+  if (Buttons) Buttons->object().SetActive(false);
+  if (EnergyBar) EnergyBar->object().SetActive(false);
   engine::Time::targetFrameRate = TargetFrameRate;
   // Older phones get the lowest quality level; the desktop has no SDK level and keeps its own.
   if (std::optional<int> sdk = getSDKInt(); sdk && *sdk <= OldAndroidSdk) engine::Time::qualityLevel = 0;
 }
 
 void MainScript::Start() {
+  if (ContinueUI) ContinueUI->Init();
+  UnlimitedEnergy = false;
+  if (Btns[0]) startBtnBackColor = Btns[0]->color;
   if (MusicManager* music = MusicManager::Instance()) music->Init();
   if (SoundManager* sound = SoundManager::Instance()) sound->Init();
+}
+
+void MainScript::OnDestroy() {
+  if (ChaseShell::Current() == this) ChaseShell::ClearCurrent();
+}
+
+void MainScript::BtnsInit() {
+  if (Buttons) Buttons->object().SetActive(true);
+  for (size_t i = 0; i < btnsFirstChild.size(); ++i) {
+    pursuit::PlayerAction* action = PlayerActionsCollection ? PlayerActionsCollection->GetActiveAction(static_cast<int>(i)) : nullptr;
+    if (!action) continue;
+    if (btnsFirstChild[i]) btnsFirstChild[i]->sprite = action->Icon;
+    if (btnsSecondChild[i]) btnsSecondChild[i]->text = action->Price == 0 ? "" : std::to_string(action->Price);
+  }
+}
+
+void MainScript::BtnSetActive(int index, bool active, bool fake) {
+  RobberCar* robber = Car::Robber.Get();
+  if (!robber || robber->Health <= 0 || index < 0 || index > 3) return;
+  pursuit::PlayerAction* action = PlayerActionsCollection ? PlayerActionsCollection->GetActiveAction(index) : nullptr;
+  bool shown = active && action && action->Enable();
+  if (Btns[index]) Btns[index]->color = shown ? startBtnBackColor : NoActiveColor;
+  if (btnsFirstChild[index]) btnsFirstChild[index]->color = SetAlfa(engine::Color::White(), shown ? 1.0f : 0.5f);
+  if (!fake) IsBtnActive[index] = active;
+}
+
+bool MainScript::LoseTimerGoing() const { return LoseTimer && LoseTimer->isGoing; }
+
+void MainScript::StartLoseTimer() {
+  if (LoseTimer) LoseTimer->StartTimer();
+}
+
+void MainScript::StopLoseTimer() {
+  if (LoseTimer) LoseTimer->StopTimer();
+}
+
+void MainScript::CountCops(int delta) {
+  if (!Buttons) return;
+  Buttons->copCount[0] += delta;
+  Buttons->UpdateCopCounts();
+}
+
+void MainScript::SetActionBarActive(bool active) {
+  if (Buttons) Buttons->object().SetActive(active);
+}
+
+bool MainScript::BtnIsActive(int index) const { return index >= 0 && index < 4 && IsBtnActive[index]; }
+
+void MainScript::RestoreButtons(int index) {
+  if (GameScript* game = GameScript::Instance()) game->RestoreButtons(index);
+}
+
+void MainScript::DisableButtons() {
+  if (GameScript* game = GameScript::Instance()) game->DisableButtons();
+}
+
+pursuit::PlayerActionsCollection* MainScript::Catalogue() const { return PlayerActionsCollection.Get(); }
+
+float MainScript::CurrentEnergy() const { return EnergyBar ? EnergyBar->Energy : 0; }
+
+void MainScript::UpdateEnergy(float delta) {
+  if (EnergyBar) EnergyBar->UpdateBar(delta);
+}
+
+void MainScript::HideEnergy() {
+  if (EnergyBar) EnergyBar->HideEnergy();
+}
+
+bool MainScript::LoseShown() const { return LoseUI && LoseUI->IsActive; }
+
+void MainScript::ShowWin() {
+  if (Buttons) Buttons->object().SetActive(false);
+  if (EnergyBar) EnergyBar->HideEnergy();
+  if (WinUI) WinUI->Show();
+}
+
+void MainScript::HideUIonWIN(int rgb_a) {
+  if (GameScript* game = GameScript::Instance()) game->HideUIonWIN(rgb_a);
+}
+
+void MainScript::CloseAimOverlay() {
+  if (SniperText) SniperText->SetActive(false);
+}
+
+const engine::Transform* MainScript::ViewTransform() const {
+  GameScript* game = GameScript::Instance();
+  return game && game->GameCamera ? &game->GameCamera->transform() : nullptr;
+}
+
+void MainScript::SetTargetFOV(float fov) {
+  if (GameScript* game = GameScript::Instance(); game && game->GameCamera) game->GameCamera->TargetFOV = fov;
+}
+
+bool MainScript::ChaseLost() const {
+  GameScript* game = GameScript::Instance();
+  return game && game->GameCamera && game->GameCamera->Lose;
 }
 
 }  // namespace pursuit

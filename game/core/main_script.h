@@ -4,22 +4,55 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/chase_shell.h"
+#include "game/core/level_enemy_ui.h"
 
 namespace engine {
+class Image;
+class Template;
 class Text;
-}
+}  // namespace engine
 
 namespace pursuit {
 
+class Buttons;
+class ContinueUI;
+class EnergyBar;
 class Fade;
 class LevelLoader;
+class LoseTimer;
+class LoseUI;
 class NewsLine;
+class PlayerActionsCollection;
+class WinUI;
 
-class MainScript : public engine::Component {
+// It is also the shell the chase's units ask (ChaseShell): the panels, timers, bar and meter
+// it registers live above those units.
+class MainScript : public engine::Component, public ChaseShell {
  public:
   static MainScript* Instance();
+
+  std::vector<LevelEnemyUI> EnemyUI;  // indexed by Level - 1
+  const engine::Template* MoneyParticle = nullptr;
+  const engine::Template* OnCollisionEffect = nullptr;
+  const engine::Template* ShootParticle = nullptr;
+  const engine::Template* Bullet = nullptr;
+  engine::Ref<pursuit::Buttons> Buttons;
+  engine::Ref<pursuit::LoseUI> LoseUI;
+  engine::Ref<pursuit::WinUI> WinUI;
+  engine::Ref<pursuit::ContinueUI> ContinueUI;
+  engine::Ref<pursuit::LoseTimer> LoseTimer;
+  engine::Ref<pursuit::EnergyBar> EnergyBar;
+  std::array<engine::Ref<engine::Image>, 4> Btns;             // the action buttons' backgrounds
+  engine::Color NoActiveColor{0.35f, 0.37f, 0.4f, 0.6f};
+  engine::Color startBtnBackColor = engine::Color::White();  // Btns[0]'s colour once started
+  std::array<engine::Ref<engine::Image>, 4> btnsFirstChild;   // icons
+  std::array<engine::Ref<engine::Text>, 4> btnsSecondChild;   // price labels
+  engine::Ref<pursuit::PlayerActionsCollection> PlayerActionsCollection;
+  bool UnlimitedEnergy = false;
 
   engine::Ref<engine::SceneObject> RestartBtn;  // shown while a level is loaded
   engine::Ref<engine::SceneObject> SniperText;  // hidden at each level start and in the hub
@@ -32,6 +65,34 @@ class MainScript : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+
+  void BtnsInit();
+  void BtnSetActive(int index, bool active, bool fake) override;
+
+  // ChaseShell.
+  bool LoseTimerGoing() const override;
+  void StartLoseTimer() override;
+  void StopLoseTimer() override;
+  void CountCops(int delta) override;
+  void SetActionBarActive(bool active) override;
+  bool BtnIsActive(int index) const override;
+  void RestoreButtons(int index) override;
+  void DisableButtons() override;
+  pursuit::PlayerActionsCollection* Catalogue() const override;
+  bool EnergyUnlimited() const override { return UnlimitedEnergy; }
+  float CurrentEnergy() const override;
+  void UpdateEnergy(float delta) override;
+  void HideEnergy() override;
+  bool LoseShown() const override;
+  void ShowWin() override;
+  void HideUIonWIN(int rgb_a) override;
+  void CloseAimOverlay() override;
+  const engine::Transform* ViewTransform() const override;
+  void SetTargetFOV(float fov) override;
+  bool ChaseLost() const override;
+  const engine::Template* MoneyDropTemplate() const override { return MoneyParticle; }
+  const engine::Template* BulletTemplate() const override { return Bullet; }
 
   static std::optional<int> getSDKInt();
 

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
 
@@ -119,6 +120,8 @@ TEST(Chase, AFasterChaserStaysWithTheRobberInLevel1) {
   const glm::vec3 back = town.route->startRotation * glm::vec3(0, 0, -15);
   cop.transform().SetPositionAndRotation(town.route->startPosition + back + glm::vec3(0, 0.2f, 0),
                                          town.route->startRotation);
+  // The robber starts at its cruising speed, and so does a chaser the game spawns.
+  cop.GetComponent<engine::Rigidbody>()->SetVelocity(cop.transform().forward() * 15.0f);
   auto& driver = *cop.GetComponent<engine::AIDriver>();
   driver.targetSpeed = 20;
   driver.Chase(*town.robber);

@@ -1,0 +1,18 @@
+#pragma once
+// The main scene's chase interface: the action bar with its four buttons, the energy meter,
+// the lose timer, the win, continue and lose panels, and the action catalogue, all handed
+// to the registry.
+#include "engine/core/scene.h"
+
+namespace pursuit {
+class LevelLoader;
+class MainScript;
+}  // namespace pursuit
+
+namespace pursuit::content {
+
+void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main);
+// The catalogue: one PlayerAction for every variant the game offers.
+engine::SceneObject& BuildCatalogue(engine::Scene& scene);
+
+}  // namespace pursuit::content

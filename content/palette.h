@@ -1,0 +1,57 @@
+#pragma once
+// The game's colours and screen metrics in one place (sRGB hex in the comments).
+#include "engine/core/color.h"
+
+namespace pursuit::content::palette {
+
+constexpr engine::Color Hex(unsigned rgb, float a = 1) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, a};
+}
+
+inline constexpr engine::Color Robber = Hex(0xD55E00);
+inline constexpr engine::Color RobberStripe = Hex(0x1A1A1A);
+inline constexpr engine::Color PoliceWhite = Hex(0xF4F4F4);
+inline constexpr engine::Color PoliceBlue = Hex(0x0072B2);
+inline constexpr engine::Color PoliceOrange = Hex(0xE69F00);
+inline constexpr engine::Color BandSky = Hex(0x56B4E9);
+inline constexpr engine::Color BandGreen = Hex(0x009E73);
+inline constexpr engine::Color BandPurple = Hex(0xCC79A7);
+inline constexpr engine::Color BandYellow = Hex(0xF0E442);
+inline constexpr engine::Color Tank = Hex(0x6B7A3A);
+inline constexpr engine::Color TankTurret = Hex(0x3F4A24);
+inline constexpr engine::Color Person = Hex(0x2F3B52);
+inline constexpr engine::Color Gun = Hex(0x26282B);
+inline constexpr engine::Color BarBack = Hex(0x1E2430, 0.85f);
+inline constexpr engine::Color Explosion = Hex(0xE69F00);
+inline constexpr engine::Color Sparks = Hex(0xF0E442);
+inline constexpr engine::Color Puff = Hex(0xEDEDED);
+inline constexpr engine::Color MuzzleFlash = Hex(0xFFE08A);
+
+// The interface.
+inline constexpr engine::Color Panel = Hex(0x1E2430, 0.92f);
+inline constexpr engine::Color Text = Hex(0xFFFFFF);
+inline constexpr engine::Color Accent = Hex(0xE69F00);
+inline constexpr engine::Color Good = Hex(0x009E73);
+inline constexpr engine::Color Warning = Hex(0xD55E00);
+inline constexpr engine::Color ButtonBack = Hex(0x2C3E66);
+inline constexpr engine::Color Inactive = Hex(0x55595F, 0.6f);
+
+}  // namespace pursuit::content::palette
+
+namespace pursuit::content::metrics {
+
+// Reference 1080 x 1920, portrait.
+inline constexpr float SideMargin = 40;
+inline constexpr float BottomMargin = 40;
+inline constexpr float TopMargin = 80;
+inline constexpr float ActionButton = 220;
+inline constexpr float ActionGap = 30;
+inline constexpr float MeterHeight = 60;
+inline constexpr float PanelWidth = 900;
+inline constexpr float PanelButtonHeight = 140;
+inline constexpr float TitleSize = 80;
+inline constexpr float BodySize = 48;
+inline constexpr float SmallSize = 40;
+
+}  // namespace pursuit::content::metrics

@@ -1,0 +1,150 @@
+#include "game/actions/buttons.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/text.h"
+#include "game/actions/player_actions_collection.h"
+#include "game/ads/ads_helper.h"
+#include "game/ads/publisher.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/chase_shell.h"
+#include "game/vehicles/police_car.h"
+#include "game/vehicles/robber_car.h"
+
+namespace pursuit {
+namespace {
+
+PlayerAction* ActiveAction(ChaseShell& shell, int type) {
+  PlayerActionsCollection* catalogue = shell.Catalogue();
+  return catalogue ? catalogue->GetActiveAction(type) : nullptr;
+}
+
+}  // namespace
+
+void Buttons::Start() {
+  reward_ = SubscribeRewardReceived(
+      [this](const std::string&, const engine::AdReward&, const engine::AdInfo&, AdRewardType type) {
+        if (type != AdRewardType::panzer) return;
+        engine::Time::timeScale = 1;
+        SpawnCop(3, GetSpawnPos());
+      });
+  closed_ = SubscribeRewardedClosed([](const std::string&, const engine::AdInfo&) { engine::Time::timeScale = 1; });
+}
+
+void Buttons::ButtonClick(int button) {
+  ChaseShell* shell = ChaseShell::Current();
+  if (!shell || button < 0 || button > 3) return;
+  PlayerAction* action = ActiveAction(*shell, button);
+  RobberCar* robber = Car::Robber.Get();
+  if (!action || !action->Enable() || !shell->BtnIsActive(button) || !robber || robber->Health <= 0) return;
+  switch (button) {
+    case 0:
+      if (copCount[0] >= maxCop[0]) return;
+      shell->RestoreButtons(0);
+      shell->BtnSetActive(0, false, false);
+      SpawnCop(0, GetSpawnPos());
+      break;
+    case 1:
+      ShootingAction(*action);
+      break;
+    case 2:
+      shell->UpdateEnergy(-static_cast<float>(action->Price));
+      // The roadblock window comes with its own units; until then the press ends here.
+      engine::log::Info("roadblocks are not built yet");
+      break;
+    case 3:
+      // The chase pauses behind the advertisement; no energy is charged for the tank.
+      if (IsRewardedReady()) engine::Time::timeScale = 0;
+      if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
+      shell->RestoreButtons(0);
+      shell->RestoreButtons(1);
+      shell->BtnSetActive(0, false, false);
+      break;
+  }
+}
+
+void Buttons::ShootingAction(PlayerAction& action) {
+  ChaseShell* shell = ChaseShell::Current();
+  if (!shell) return;
+  shell->UpdateEnergy(-static_cast<float>(action.Price));
+  if (action.ActionType == ActionType::Summon) {
+    StartHelicopter(action);
+    return;
+  }
+  engine::log::Info("RRR: No Summon");
+  // The sniper's overlay and the rocket come with their own units; until then the press
+  // ends here, and the buttons stay as they are.
+  engine::log::Info(action.Type.y != 0 ? "the rocket is not built yet" : "the sniper is not built yet");
+}
+
+void Buttons::StartHelicopter(PlayerAction&) { engine::log::Info("the helicopter is not built yet"); }
+
+void Buttons::SpawnTank() {
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
+}
+
+engine::Routine Buttons::Restore12() {
+  co_await engine::WaitSeconds(diactiveTime12WhenPressed);
+  if (ChaseShell* shell = ChaseShell::Current()) {
+    shell->RestoreButtons(0);
+    shell->RestoreButtons(1);
+  }
+}
+
+glm::vec3 Buttons::GetSpawnPos() const {
+  RobberCar* robber = Car::Robber.Get();
+  if (!robber) return glm::vec3(0.0f);
+  const engine::Transform& t = robber->transform();
+  glm::vec3 P = t.position(), F = t.forward(), R = t.right();
+  const float d = distStep;
+  const glm::vec2 grid[6] = {{-1.5f * d, 0}, {-1.5f * d, d}, {-1.5f * d, -d},
+                             {-2.5f * d, 0}, {-2.5f * d, d}, {-2.5f * d, -d}};
+  const uint32_t ground = engine::Layers::Mask({"Ground", "Road"});
+  const uint32_t cars = engine::Layers::Mask({"Car"});
+  for (glm::vec2 g : grid) {
+    glm::vec3 origin = P + F * g.x + R * g.y;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, {0, -1, 0}, hit, 10, ground)) continue;
+    if (engine::Physics::CheckSphere(hit.point, spawnCheckRadius, cars)) continue;
+    return hit.point + glm::vec3(0, 1, 0);
+  }
+  // Nothing free: straight behind the robber, 2.5 steps back, at its height.
+  return P + F * (-2.5f * d);
+}
+
+void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
+  ChaseShell* shell = ChaseShell::Current();
+  RobberCar* robber = Car::Robber.Get();
+  if (!shell || !robber) return;
+  PlayerAction* action = ActiveAction(*shell, cop);
+  if (!action) return;
+  if (cop != 3) shell->UpdateEnergy(-static_cast<float>(action->Price));
+  shell->RestoreButtons(-1);
+  if (!action->Template) {
+    engine::log::Warning("no template for " + action->ToString());
+    return;
+  }
+  engine::SceneObject& car = engine::Instantiate(*action->Template, spawnPos, robber->transform().rotation());
+  if (PoliceCar* police = car.GetComponent<PoliceCar>())
+    police->startVel = robber->rb ? glm::length(robber->rb->velocity()) : 0;
+  if (puffEffect) engine::Instantiate(*puffEffect, &car.transform());
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::POLICE_CAR);
+}
+
+void Buttons::UpdateCopCounts() {
+  for (size_t j = 0; j < copCountsText.size() && j < copCount.size(); ++j) {
+    engine::Text* label = copCountsText[j].Get();
+    if (!label) continue;
+    label->text = std::to_string(copCount[j]) + "/" + std::to_string(maxCop[j]);
+    float x = copCount[j] < maxCop[j] ? 1.0f : 0.0f;
+    label->color = {1, x, x, label->color.a};
+  }
+}
+
+}  // namespace pursuit

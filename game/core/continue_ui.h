@@ -1,0 +1,36 @@
+#pragma once
+// The panel shown when the lose timer runs out with the robber free: a rewarded
+// advertisement brings three police cars back; declining, or letting the countdown end,
+// leads to the lose panel.
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "game/core/base_ui.h"
+
+namespace engine {
+class Text;
+}
+
+namespace pursuit {
+
+class ContinueUI : public BaseUI {
+ public:
+  engine::Ref<engine::Text> timerText;
+  engine::Ref<engine::Text> noThanksText;  // the decline control, hidden at first
+  float timerStep = 0.02f;
+  float startTimer = 5;
+  float whenShowNoThanks = 4;
+  float timer = 0;
+
+  void Init();
+  void Show() override;
+  void Hide() override;
+  void Continue();
+  void NoThanks();
+  void GiveReward();
+  engine::Routine Timer(float step);
+
+ private:
+  engine::Subscription reward_;
+};
+
+}  // namespace pursuit

@@ -1,0 +1,16 @@
+#pragma once
+// The countdown that runs while no police car is on the road; at zero, with the robber still
+// free, it offers the continue panel.
+#include "game/core/timer_rob.h"
+
+namespace pursuit {
+
+class LoseTimer : public TimerRob {
+ public:
+  engine::Ref<engine::SceneObject> timerTutorText;  // the tutorial's hint beside the timer
+
+  void StartTimer() override;
+  void TimerOut() override;
+};
+
+}  // namespace pursuit

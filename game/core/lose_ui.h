@@ -1,0 +1,13 @@
+#pragma once
+// The panel of a lost chase; its button leads back to the hub with the same level.
+#include "game/core/base_ui.h"
+
+namespace pursuit {
+
+class LoseUI : public BaseUI {
+ public:
+  void Show() override;
+  void ToHub();
+};
+
+}  // namespace pursuit

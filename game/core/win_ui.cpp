@@ -1,0 +1,93 @@
+#include "game/core/win_ui.h"
+
+#include "engine/ui/text.h"
+#include "game/ads/ads_helper.h"
+#include "game/ads/publisher.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/level_loader.h"
+#include "game/core/main_script.h"
+#include "game/record/data.h"
+
+namespace pursuit {
+namespace {
+
+void SetShown(engine::Ref<engine::SceneObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void WinUI::Start() {
+  reward_ = SubscribeRewardReceived(
+      [this](const std::string&, const engine::AdReward&, const engine::AdInfo&, AdRewardType type) {
+        if (type != AdRewardType::coinX3) return;
+        SendConsumable("Money");
+        GiveReward();
+      });
+}
+
+void WinUI::Show() {
+  BaseUI::Show();
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::VICTORY);
+  SetShown(noThanks, false);
+  SetShown(nextLevel, false);
+  Data& data = SLS::Data();
+  const int level = data.Level.Value();
+  if (levelComplText) levelComplText->text = "LEVEL " + std::to_string(level) + " COMPLETED";
+
+  MainScript* m = MainScript::Instance();
+  money = 0;
+  if (m && level >= 1 && level <= static_cast<int>(m->EnemyUI.size())) money = m->EnemyUI[level - 1].Money;
+  float boost = static_cast<float>(data.BoostersValue[static_cast<int>(Boosters::MoneyBoost)]);
+  money += static_cast<int>(static_cast<float>(money) * boost / 100.0f);
+  data.Money.SetValue(data.Money.Value() + money);
+
+  if (coinsText) coinsText->text = std::to_string(money) + sfx;
+  if (X2CoinsText) X2CoinsText->text = std::to_string(3 * money) + sfx;
+  if (level > 1) {
+    SetShown(X2Panel, true);
+    StartRoutine(TimerButton());
+    SendAdOffer(AdRewardType::coinX3);
+  } else {
+    SetShown(nextLevel, true);
+    SetShown(X2Panel, false);
+  }
+  int current = m && m->LevelLoader ? m->LevelLoader->currentLevel : level;
+  SendLevelFinished(std::to_string(current), LevelResult::win, "", "", "race");
+}
+
+engine::Routine WinUI::TimerButton() {
+  co_await engine::WaitRealSeconds(noThanksWait);
+  SetShown(noThanks, true);
+}
+
+void WinUI::RewardClick() {
+  if (rewarded) return;
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::coinX3);
+}
+
+void WinUI::GiveReward() {
+  // A second reward of the same showing pays nothing more.
+  if (rewarded || !IsActive) return;
+  if (coinsText && X2CoinsText) coinsText->text = X2CoinsText->text;
+  Data& data = SLS::Data();
+  data.Money.SetValue(data.Money.Value() + 2 * money);
+  rewarded = true;
+  SetShown(X2Panel, false);
+  SetShown(noThanks, false);
+  SetShown(nextLevel, true);
+}
+
+void WinUI::NoThanks() {
+  SetShown(noThanks, false);
+  SetShown(nextLevel, false);
+  // The item collection screen goes here once it exists; it then loads the hub itself.
+  if (MainScript* m = MainScript::Instance(); m && m->LevelLoader) m->LevelLoader->LoadHab(true, true);
+}
+
+void WinUI::Hide() {
+  BaseUI::Hide();
+  rewarded = false;
+}
+
+}  // namespace pursuit

@@ -1,0 +1,28 @@
+#pragma once
+// A police car the player calls in: it takes the armour booster, registers, chases the
+// robber and hurts the nearest one once a second; it is removed when destroyed or left too
+// far behind, and the lose timer runs while none is left.
+#include "game/vehicles/car.h"
+
+namespace pursuit {
+
+class PoliceCar : public Car {
+ public:
+  engine::Ref<engine::SceneObject> Lights;  // switched off when the car is removed
+  int index = -1;                           // its slot in Car::Cops; -1 until it starts
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void TakeDamage(float damage) override;
+  void GiveDamage() override;
+
+  void ApplyUpgrade();
+  void RemoveCop();
+  engine::Routine RemoveCopObject(float t);
+
+ private:
+  void TakeSlot();
+};
+
+}  // namespace pursuit

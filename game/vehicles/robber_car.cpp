@@ -1,0 +1,141 @@
+#include "game/vehicles/robber_car.h"
+
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/templates.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/view/animator.h"
+#include "engine/view/particle_effect.h"
+#include "game/core/chase_shell.h"
+#include "game/vehicles/police_car.h"
+
+namespace pursuit {
+namespace {
+
+bool TutorialRunning() {
+  ChaseShell* shell = ChaseShell::Current();
+  return shell && shell->TutorialRunning();
+}
+
+}  // namespace
+
+void RobberCar::Awake() {
+  Car::Awake();
+  for (auto& slot : RobCars) {
+    if (slot) continue;
+    slot = this;
+    break;
+  }
+  if (isMainRobber) Robber = this;
+}
+
+void RobberCar::Start() {
+  Car::Start();
+  old_pos = position();
+  StartRoutine(PosUpdate());
+  if (anim) anim->SetBool("IsCop", false);
+  RobCount += 1;
+}
+
+void RobberCar::TakeDamage(float damage) {
+  // A hit that starts above 100 lands in full, whatever it leaves.
+  if (Health <= 100 && TutorialRunning()) return;
+  float d = damage * static_cast<float>(100 + SLS::Data().BoostersValue[static_cast<int>(Boosters::DamageBoost)]) / 100;
+  if (Health > d) {
+    Health -= d;
+    CheckForDropMoney();
+  } else if (Health > 0) {
+    // The killing hit drops no money.
+    for (auto& effect : OnDeathParticle)
+      if (effect) effect->Play();
+    OnWin();
+  }
+}
+
+void RobberCar::CheckForDropMoney() {
+  if (currentDrop >= static_cast<int>(hpTrigger.size())) return;
+  if (Health > MaxHealth * hpTrigger[currentDrop]) return;
+  if (ChaseShell* shell = ChaseShell::Current())
+    if (const engine::Template* drop = shell->MoneyDropTemplate()) engine::Instantiate(*drop, &transform());
+  // One drop a hit, even when the hit crossed several thresholds.
+  currentDrop += 1;
+}
+
+void RobberCar::GiveDamage() {
+  if (Health <= 0 || CopsCount < 1) return;
+  PoliceCar* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  glm::vec3 here = transform().position();
+  for (int i = 0; i < MaxCopsCount; ++i) {
+    PoliceCar* cop = Cops[i].Get();
+    if (!cop || cop->Health == 0) continue;
+    float d = glm::distance(here, cop->transform().position());
+    if (d < best) best = d, nearest = cop;
+  }
+  if (!nearest) return;
+  nearest->TakeDamage(DistanceDamage(best));
+  shootTarget = nearest;
+}
+
+engine::Routine RobberCar::PosUpdate() {
+  // The tutorial level has no progress check.
+  if (TutorialRunning()) {
+    co_await engine::NextFrame();
+    co_return;
+  }
+  for (;;) {
+    ChaseShell* shell = ChaseShell::Current();
+    if (Health <= 0 || (shell && shell->LoseShown())) co_return;
+    co_await engine::WaitSeconds(posUpdateTimer);
+    glm::vec3 p = position();
+    // A robber the police have boxed in is caught.
+    if (glm::distance(old_pos, p) < minDistPerPosUpdate) OnWin();
+    else old_pos = p;
+  }
+}
+
+void RobberCar::OnWin() {
+  ChaseShell* shell = ChaseShell::Current();
+  if (shell) shell->CloseAimOverlay();
+  if (leftHand) leftHand->SetActive(false);
+  if (rightHand) rightHand->SetActive(false);
+  if (carController) {
+    carController->controls.controlEnabled = false;
+    carController->controls.engineEnabled = false;
+  }
+  Health = 0;
+  if (carController) carController->controls.brake = 1;
+  RobCount -= 1;
+  if (!isMainRobber) return;
+
+  for (auto& other : RobCars)
+    if (RobberCar* r = other.Get(); r && !r->isMainRobber) r->OnWin();
+  for (int i = 0; i < MaxCopsCount; ++i) {
+    PoliceCar* cop = Cops[i].Get();
+    if (!cop) continue;
+    if (cop->aiDriver) cop->aiDriver->SetEnabled(false);
+    if (cop->carController) cop->carController->controls.brake = 1;
+    if (cop->leftHand) cop->leftHand->SetActive(false);
+    if (cop->rightHand) cop->rightHand->SetActive(false);
+  }
+  if (shell) {
+    shell->SetTargetFOV(winFOV);
+    shell->StopLoseTimer();
+  }
+  StartRoutine(WaitForWin());
+}
+
+engine::Routine RobberCar::WaitForWin() {
+  co_await engine::WaitSeconds(waitForExit);
+  if (ChaseShell* shell = ChaseShell::Current()) shell->HideUIonWIN(0);
+  StepOut(leftOffset, offsetSpeed, heightOnExit);
+  for (int i = 0; i < MaxCopsCount; ++i)
+    if (PoliceCar* cop = Cops[i].Get(); cop && cop->anim) cop->StepOut(leftOffset, offsetSpeed, heightOnExit);
+  co_await engine::WaitSeconds(waitWinTimer);
+  if (ChaseShell* shell = ChaseShell::Current()) shell->ShowWin();
+}
+
+}  // namespace pursuit

@@ -1,0 +1,37 @@
+#pragma once
+// The car the player hunts: the level's robber. It drives its route on its own; this adds
+// the damage booster and the tutorial's floor, money drops at tenths of its health, its own
+// tick against the nearest police car, the progress check, and the capture.
+#include <vector>
+
+#include "game/vehicles/car.h"
+
+namespace pursuit {
+
+class RobberCar : public Car {
+ public:
+  float heightOnExit = 0;
+  float posUpdateTimer = 5;        // seconds between progress checks
+  float minDistPerPosUpdate = 3;   // less than this between two checks: caught
+  float winFOV = 30;
+  float waitWinTimer = 5;
+  float waitForExit = 2.5f;
+  float leftOffset = 1;
+  float offsetSpeed = 1;
+  bool isMainRobber = true;
+  std::vector<float> hpTrigger{0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
+  int currentDrop = 0;
+  glm::vec3 old_pos{0.0f};
+
+  void Awake() override;
+  void Start() override;
+  void TakeDamage(float damage) override;
+  void GiveDamage() override;
+
+  void OnWin();
+  void CheckForDropMoney();
+  engine::Routine PosUpdate();
+  engine::Routine WaitForWin();
+};
+
+}  // namespace pursuit
