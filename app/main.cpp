@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/store_dump.h"
 #include "app/trace.h"
@@ -55,11 +56,16 @@ int RunHeadless(const Options& o, double seconds) {
   pursuit::app::Trace trace;
   if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
 
+  std::optional<pursuit::app::Autoplay> bot;
+  if (o.autoplay)
+    bot.emplace(*o.autoplay == "lose" ? pursuit::app::AutoplayMode::Lose : pursuit::app::AutoplayMode::Win);
+
   auto began = std::chrono::steady_clock::now();
   host.Start();
   const float dt = static_cast<float>(1.0 / o.fps);
   const auto frames = static_cast<long long>(seconds * o.fps + 0.5);
   for (long long i = 0; i < frames; ++i) {
+    if (bot) bot->BeforeFrame(host);
     host.Frame(dt);
     trace.AfterFrame(host);
   }

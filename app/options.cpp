@@ -29,6 +29,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       ->check(CLI::IsMember({"ready", "never", "slow"}));
   cli.add_option("--ad-seconds", o.adSeconds, "Real seconds an advertisement runs before it pays")
       ->check(CLI::Range(0.0, 600.0));
+  std::string autoplay;
+  auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays: win (the default) or lose")
+                          ->expected(0, 1)
+                          ->check(CLI::IsMember({"win", "lose"}));
   auto* dumpStore = cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
   cli.add_flag("--dump-reports", o.dumpReports, "Print the analytics reports (time, kind, arguments) and quit")
       ->excludes(dumpStore);
@@ -45,6 +49,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   for (auto [name, value] : {std::pair{"--seconds", seconds}, {"--fps", o.fps}, {"--ad-seconds", o.adSeconds}})
     if (!std::isfinite(value)) return {std::nullopt, 2, std::string(name) + ": not a number\n" + cli.help()};
   if (secondsOpt->count() > 0) o.seconds = seconds;
+  if (autoplayOpt->count() > 0) o.autoplay = autoplay.empty() ? "win" : autoplay;
   o.ads = engine::ParseAdMode(ads).value_or(engine::AdMode::Ready);
   return {o, 0, ""};
 }

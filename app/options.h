@@ -22,6 +22,7 @@ struct Options {
   bool dumpReports = false;
   engine::AdMode ads = engine::AdMode::Ready;
   double adSeconds = 3;
+  std::optional<std::string> autoplay;  // "win" or "lose"
 };
 
 struct ParseResult {

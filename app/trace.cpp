@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/chase_queries.h"
 #include "content/game_host.h"
 #include "content/game_queries.h"
 #include "engine/core/log.h"
@@ -27,7 +28,17 @@ void Trace::AfterFrame(GameHost& host) {
     line["scene"] = game.Play().name;
     line["level"] = SLS::Data().Level.Value();
     line["timeScale"] = engine::Time::timeScale;
-    if (std::optional<glm::vec3> p = game.RobberPosition()) line["robber"]["pos"] = {p->x, p->y, p->z};
+    if (std::optional<content::RobberView> robber = content::Robber()) {
+      const glm::vec3 p = robber->position;
+      line["robber"]["pos"] = {p.x, p.y, p.z};
+      line["robber"]["health"] = robber->health;
+    } else if (std::optional<glm::vec3> p = game.RobberPosition()) {
+      line["robber"]["pos"] = {p->x, p->y, p->z};
+    }
+    line["cops"] = content::CopsAlive();
+    if (std::optional<float> energy = content::Energy()) line["energy"] = *energy;
+    line["money"] = SLS::Data().Money.Value();
+    line["panels"] = content::ShownPanels();
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

@@ -32,6 +32,7 @@ Balance Parse() {
   if (doc.contains("robber")) {
     b.robberDamageOut = Number(doc["robber"], "damageOut", "robber", b.robberDamageOut);
     b.robberShootTimer = Number(doc["robber"], "shootTimer", "robber", b.robberShootTimer);
+    b.robberCollisionMult = Number(doc["robber"], "damageOnCollisionMult", "robber", b.robberCollisionMult);
   }
   if (doc.contains("police")) {
     const json& p = doc["police"];

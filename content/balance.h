@@ -23,6 +23,7 @@ struct ActionBalance {
 struct Balance {
   float robberDamageOut = 1;
   float robberShootTimer = 2;
+  float robberCollisionMult = 5;
   float policeTopSpeed = 30;
   float policeTargetSpeed = 22;
   float policeCornerSpeed = 9;

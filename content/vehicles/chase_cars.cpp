@@ -141,6 +141,7 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   robber.MaxHealth = robber.Health = health;
   robber.DamageOut = GameBalance().robberDamageOut;
   robber.shootTimer = GameBalance().robberShootTimer;
+  robber.damageOnCollisionMult = GameBalance().robberCollisionMult;
   robber.heightOnExit = 0.0f;
   robber.anim = AddDriver(car);
   AddHands(robber, car);

@@ -43,7 +43,11 @@ void GameScript::RestoreValues() {
   if (!m) return;
   if (m->SniperText) m->SniperText->SetActive(false);
   HideUIonWIN(1);
-  if (m->Buttons) m->Buttons->copCount = {0, 0};
+  if (m->Buttons) {
+    m->Buttons->copCount = {0, 0};
+    // The counter would still read the last level's cars.
+    m->Buttons->UpdateCopCounts();
+  }
   // Before the vehicles of the level start and count themselves.
   Car::CopsCount = Car::RobCount = Car::MaxCopsCount = 0;
   if (m->EnergyBar) m->EnergyBar->maxEnergy = static_cast<float>(SLS::Data().Energy.Value());

@@ -16,7 +16,10 @@ namespace pursuit {
 void HabScript::Start() {
   if (MainScript* m = MainScript::Instance()) {
     if (m->SniperText) m->SniperText->SetActive(false);
-    if (m->Buttons) m->Buttons->copCount = {0, 0};
+    if (m->Buttons) {
+      m->Buttons->copCount = {0, 0};
+      m->Buttons->UpdateCopCounts();
+    }
     if (m->WinUI) m->WinUI->Hide();
     if (m->LoseUI) m->LoseUI->Hide();
     if (m->LoseTimer) m->LoseTimer->StopTimer();

@@ -1,0 +1,91 @@
+#include "app/autoplay.h"
+
+#include <string>
+#include <vector>
+
+#include "content/game_host.h"
+#include "engine/core/time.h"
+#include "game/ads/publisher.h"
+
+namespace pursuit::app {
+namespace {
+
+using content::Control;
+
+bool Shown(const std::vector<std::string>& panels, const char* name) {
+  for (const std::string& p : panels)
+    if (p == name) return true;
+  return false;
+}
+
+// Real seconds before the same control is pressed again: a person's second tap, and never
+// two requests for one reward (the instant advertisements pay in the next frame).
+constexpr double kRepeat = 0.5;
+
+// Real seconds between a control showing and the tap: long enough that a panel is seen
+// (and caught by a trace line) before it goes.
+double ReactionTime(Control c) {
+  switch (c) {
+    case Control::Play:
+    case Control::ActionButton0:
+    case Control::ActionButton1:
+    case Control::ActionButton2:
+    case Control::ActionButton3:
+      return 0.25;
+    default:
+      return 1.0;
+  }
+}
+
+}  // namespace
+
+void Autoplay::BeforeFrame(GameHost& host) {
+  std::optional<Control> c = Choose(host);
+  double now = engine::Time::unscaledTime;
+  if (c != eyed_) {
+    eyed_ = c;
+    eyedSince_ = now;
+  }
+  if (c && now - eyedSince_ >= ReactionTime(*c) && Tap(host, *c)) eyedSince_ = now;
+}
+
+std::optional<Control> Autoplay::Choose(GameHost& host) {
+  // An advertisement covers the game: close it as soon as it may be.
+  if (content::ControlAt(Control::AdClose)) return Control::AdClose;
+  const std::string scene = host.PlayScene();
+  // Losing ends in the hub: the lose bot plays one level only.
+  if (scene == "Hab") return mode_ == AutoplayMode::Lose && playedALevel_ ? std::nullopt : std::optional(Control::Play);
+  if (scene.rfind("Level", 0) != 0) return std::nullopt;
+  playedALevel_ = true;
+
+  const std::vector<std::string> panels = content::ShownPanels();
+  if (Shown(panels, "lose")) return Control::ToHub;
+  if (mode_ == AutoplayMode::Lose) {
+    if (calledFirstCop_ || !content::ActionButtonLooksActive(0)) return std::nullopt;
+    return Control::ActionButton0;
+  }
+  if (Shown(panels, "win")) {
+    if (content::ControlAt(Control::WinNext)) return Control::WinNext;
+    return Control::WinNoThanks;
+  }
+  if (Shown(panels, "continue")) return IsRewardedReady() ? std::optional(Control::Continue) : std::nullopt;
+  auto counter = content::PoliceCounter();
+  if (content::ActionButtonLooksActive(0) && counter && counter->first < counter->second) return Control::ActionButton0;
+  return std::nullopt;
+}
+
+bool Autoplay::Tap(GameHost& host, Control control) {
+  std::optional<glm::vec2> at = content::ControlAt(control);
+  if (!at) return false;
+  double now = engine::Time::unscaledTime;
+  if (last_ == control && now - lastAt_ < kRepeat) return false;
+  host.pointer().Press(*at);
+  host.pointer().Release(*at);
+  last_ = control;
+  lastAt_ = now;
+  ++presses_;
+  if (control == Control::ActionButton0) calledFirstCop_ = true;
+  return true;
+}
+
+}  // namespace pursuit::app
