@@ -1,0 +1,120 @@
+// The action bar: the spawn grid behind the robber, the police limit and its counter.
+#include "engine/ui/text.h"
+#include "game/actions/buttons.h"
+#include "tests/game/chase_fixture.h"
+
+namespace pursuit {
+namespace {
+
+using testing::ChaseTest;
+
+class ButtonsTest : public ChaseTest {
+ protected:
+  void SetUp() override {
+    Ground();
+    robber = &Robber({0, 1, 0});
+    engine::Engine::BuildScope scope(engine);
+    engine::SceneObject& bar = level->CreateObject("ActionBar");
+    buttons = &bar.AddComponent<Buttons>();
+    counter = &level->CreateObject("Counter", &bar.transform()).AddComponent<engine::Text>();
+    buttons->copCountsText = {counter};
+    engine::SceneObject& root = level->CreateObject("Catalogue");
+    catalogue = &root.AddComponent<PlayerActionsCollection>();
+    auto& cop = level->CreateObject("Patrol", &root.transform()).AddComponent<PlayerAction>();
+    cop.Type = {0, 0};
+    cop.Price = 100;
+    cop.Template = &engine::Templates::Add("test_cop", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+      engine::SceneObject& o = s.CreateObject("Cop", parent);
+      o.SetLayer(engine::Layers::NameToLayer("Car"));
+      o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
+      o.AddComponent<engine::Rigidbody>().SetKinematic(true);
+      o.AddComponent<PoliceCar>();
+      return o;
+    });
+    shell->catalogue = catalogue;
+  }
+  void TearDown() override { engine::Templates::Clear(); }
+  void Start() {
+    Frames(1);
+    catalogue->Init();
+  }
+  // A car-sized box on "Car" standing where a police car would spawn.
+  void Block(glm::vec3 at) {
+    engine::SceneObject& o = level->CreateObject("Blocker");
+    o.SetLayer(engine::Layers::NameToLayer("Car"));
+    o.transform().SetPosition(at);
+    o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
+  }
+
+  RobberCar* robber = nullptr;
+  Buttons* buttons = nullptr;
+  engine::Text* counter = nullptr;
+  PlayerActionsCollection* catalogue = nullptr;
+};
+
+TEST_F(ButtonsTest, ThePoliceSpawnBehindTheRobberOnTheFirstFreePointOfTheGrid) {
+  Start();
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -4.5f));
+  Block({0, 0.7f, -4.5f});
+  // The next lane is to the robber's right.
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(3, 1, -4.5f));
+  Block({3, 0.7f, -4.5f});
+  Block({-3, 0.7f, -4.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -7.5f)) << "the second row";
+}
+
+TEST_F(ButtonsTest, WithNoFreePointTheCarSpawnsTwoAndAHalfStepsStraightBehind) {
+  robber->transform().SetPosition({0, 1, 1000});  // off the ground
+  Start();
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, 1000 - 7.5f));
+}
+
+TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
+  Start();
+  shell->energy = 1000;
+  // The main scene's shell counts into the bar; the test shell counts apart.
+  auto sync = [&] {
+    buttons->copCount[0] = shell->cops;
+    buttons->UpdateCopCounts();
+  };
+  for (int i = 0; i < 5; ++i) {
+    buttons->ButtonClick(0);
+    Frames(1);
+    sync();
+  }
+  EXPECT_EQ(Car::CopsCount, 4);
+  EXPECT_EQ(shell->spent, 400);
+  EXPECT_EQ(counter->text, "4/4");
+  EXPECT_EQ(counter->color.g, 0);
+  Car::Cops[0]->RemoveCop();
+  sync();
+  EXPECT_EQ(counter->text, "3/4");
+  EXPECT_EQ(counter->color.g, 1);
+  buttons->ButtonClick(0);
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 4);
+}
+
+TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {
+  Start();
+  shell->energy = 99;
+  buttons->ButtonClick(0);
+  shell->energy = 100;
+  shell->btnActive[0] = false;
+  buttons->ButtonClick(0);
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 0);
+  EXPECT_EQ(shell->spent, 0);
+}
+
+TEST_F(ButtonsTest, ANewPoliceCarEntersTheChaseAtTheRobbersSpeed) {
+  Start();
+  robber->rb->SetVelocity({0, 0, 12});
+  buttons->SpawnCop(0, {0, 1, -4.5f});
+  Frames(1);
+  ASSERT_NE(Car::Cops[0], nullptr);
+  EXPECT_FLOAT_EQ(Car::Cops[0]->startVel, 12);
+}
+
+}  // namespace
+}  // namespace pursuit
