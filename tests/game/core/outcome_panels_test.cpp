@@ -1,0 +1,132 @@
+// The win, continue and lose panels in the whole game.
+#include "engine/core/time.h"
+#include "engine/ui/text.h"
+#include "game/actions/buttons.h"
+#include "game/core/continue_ui.h"
+#include "game/core/game_script.h"
+#include "game/core/level_loader.h"
+#include "game/core/lose_timer.h"
+#include "game/core/lose_ui.h"
+#include "game/core/main_script.h"
+#include "game/core/win_ui.h"
+#include "game/vehicles/robber_car.h"
+#include "game/view/camera_forwarding.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit {
+namespace {
+
+class OutcomeTest : public testing::GameFixture {
+ protected:
+  MainScript& main() { return *MainScript::Instance(); }
+  WinUI& win() { return *main().WinUI; }
+  // Straight into a level, the tutorial done.
+  void InLevel(int level) {
+    record().TutorDone.SetValue(1);
+    record().Level.SetValue(level);
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+    main().LevelLoader->LoadLevel(level);
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
+    Frames(2);
+  }
+  std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
+};
+
+TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {
+  InLevel(3);
+  main().EnemyUI[2].Money = 120;
+  record().BoostersValue.Set(static_cast<int>(Boosters::MoneyBoost), 15);
+  win().Show();
+  EXPECT_EQ(Text(win().levelComplText), "LEVEL 3 COMPLETED");
+  EXPECT_EQ(Text(win().coinsText), "138 $");
+  EXPECT_EQ(Text(win().X2CoinsText), "414 $");
+  EXPECT_EQ(record().Money.Value(), 138);
+  EXPECT_TRUE(win().X2Panel->activeSelf());
+  EXPECT_FALSE(win().noThanks->activeSelf()) << "the decline shows after 1.5 s of real time";
+  engine::Time::timeScale = 0;
+  Frames(61);
+  EXPECT_TRUE(win().noThanks->activeSelf());
+  engine::Time::timeScale = 1;
+
+  win().RewardClick();
+  Frames(2);
+  EXPECT_EQ(record().Money.Value(), 414);
+  EXPECT_EQ(Text(win().coinsText), "414 $");
+  EXPECT_TRUE(win().nextLevel->activeSelf());
+  win().RewardClick();  // paid already: no second request
+  win().GiveReward();
+  Frames(2);
+  EXPECT_EQ(record().Money.Value(), 414);
+}
+
+TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
+  InLevel(1);
+  main().EnemyUI[0].Money = 101;
+  record().BoostersValue.Set(static_cast<int>(Boosters::MoneyBoost), 15);
+  win().Show();
+  EXPECT_EQ(Text(win().coinsText), "116 $");
+  EXPECT_FALSE(win().X2Panel->activeSelf());
+  EXPECT_TRUE(win().nextLevel->activeSelf());
+}
+
+TEST_F(OutcomeTest, TheContinueCountdownRunsInRealTimeAndEndsInTheLosePanel) {
+  InLevel(2);
+  main().ContinueUI->Show();
+  EXPECT_EQ(engine::Time::timeScale, 0);
+  EXPECT_FALSE(main().Buttons->object().activeSelf());
+  // One step of the countdown a frame at most, in real time while the chase is frozen.
+  Frames(40);
+  EXPECT_LT(main().ContinueUI->timer, 4.3f);
+  EXPECT_GT(main().ContinueUI->timer, 3.9f);
+  EXPECT_FALSE(main().ContinueUI->noThanksText->object().activeSelf());
+  Frames(20);
+  EXPECT_TRUE(main().ContinueUI->noThanksText->object().activeSelf()) << "below 4 s left";
+  ASSERT_TRUE(FramesUntil([&] { return !main().ContinueUI->IsActive; }, 300));
+  EXPECT_FALSE(main().ContinueUI->IsActive);
+  EXPECT_TRUE(main().LoseUI->IsActive);
+  EXPECT_TRUE(GameScript::Instance()->GameCamera->Lose);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {
+  InLevel(2);
+  main().ContinueUI->Show();
+  Frames(10);
+  main().ContinueUI->Continue();
+  Frames(3);
+  EXPECT_FALSE(main().ContinueUI->IsActive);
+  EXPECT_EQ(Car::CopsCount, 3);
+  EXPECT_TRUE(main().Buttons->object().activeSelf());
+  EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(OutcomeTest, TheLoseTimerRunningOutWithTheRobberFreeOffersToContinue) {
+  InLevel(2);
+  main().LoseTimer->StartTimer();
+  ASSERT_TRUE(FramesUntil([&] { return main().ContinueUI->IsActive; }, 40 * 30));
+  EXPECT_EQ(main().LoseTimer->value, 0);
+}
+
+struct HubCase {
+  int level;
+  bool interstitial;
+};
+
+class LoseToHub : public OutcomeTest, public ::testing::WithParamInterface<HubCase> {};
+
+TEST_P(LoseToHub, DecliningGoesBackToTheHubWithTheSameLevelAndAnInterstitialFromLevelThree) {
+  InLevel(GetParam().level);
+  main().LoseUI->Show();
+  logs.Clear();
+  main().LoseUI->ToHub();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+  EXPECT_EQ(record().Level.Value(), GetParam().level);
+  EXPECT_EQ(logs.Contains("interstitial advertisement shown"), GetParam().interstitial);
+  EXPECT_FALSE(main().LoseUI->IsActive) << "the hub hides it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LoseToHub, ::testing::Values(HubCase{1, false}, HubCase{2, false}, HubCase{3, true}));
+
+}  // namespace
+}  // namespace pursuit
