@@ -27,6 +27,7 @@ constexpr double kRepeat = 0.5;
 double ReactionTime(Control c) {
   switch (c) {
     case Control::Play:
+      return 1.5;  // a look round the hub
     case Control::ActionButton0:
     case Control::ActionButton1:
     case Control::ActionButton2:

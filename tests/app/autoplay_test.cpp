@@ -1,0 +1,149 @@
+// The bot plays whole chases through the pointer: it wins a level and comes back to the hub
+// with the next one, it loses one through the continue and lose panels, and it wins every
+// level with police cars alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay.h"
+#include "content/chase_queries.h"
+#include "content/scenes.h"
+#include "engine/core/time.h"
+#include "engine/platform/key_value_store.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutoplayTest : public pursuit::testing::GameFixture {
+ protected:
+  // From the hub with the tutorial done and level set.
+  void FromTheHub(int level) {
+    record().TutorDone.SetValue(1);
+    record().Level.SetValue(level);
+    Start();
+  }
+  // Plays with the bot until done() holds or the game time runs out; remembers the panels seen.
+  template <class F>
+  bool Play(Autoplay& bot, double seconds, F done) {
+    const int frames = static_cast<int>(seconds / kFrame);
+    for (int i = 0; i < frames; ++i) {
+      bot.BeforeFrame(*host);
+      host->Frame(kFrame);
+      for (const std::string& p : content::ShownPanels()) panels.insert(p);
+      if (host->PlayScene().rfind("Level", 0) == 0) inLevel += kFrame;
+      if (done()) return true;
+    }
+    return false;
+  }
+  std::set<std::string> panels;
+  double inLevel = 0;  // seconds of frames spent in a level
+};
+
+TEST_F(AutoplayTest, TheBotWinsLevelTwoAndComesBackToTheHubWithLevelThreeAndTheMoney) {
+  FromTheHub(2);
+  record().BoostersValue.Set(static_cast<int>(Boosters::MoneyBoost), 10);
+  Autoplay bot(AutoplayMode::Win);
+  bool leftTheHub = false;
+  ASSERT_TRUE(Play(bot, 240, [&] {
+    leftTheHub = leftTheHub || host->PlayScene() == "Level2";
+    return leftTheHub && host->PlayScene() == "Hab";
+  }));
+  EXPECT_EQ(record().Level.Value(), 3);
+  EXPECT_EQ(record().Money.Value(), 165) << "150 and the booster's 10 %";
+  EXPECT_TRUE(panels.contains("win"));
+  EXPECT_FALSE(panels.contains("continue"));
+}
+
+TEST_F(AutoplayTest, TheLoseBotPlaysOutTheTimerTheContinueAndLosePanelsAndEndsInTheHub) {
+  FromTheHub(2);
+  Autoplay bot(AutoplayMode::Lose);
+  bool leftTheHub = false;
+  ASSERT_TRUE(Play(bot, 240, [&] {
+    leftTheHub = leftTheHub || host->PlayScene() == "Level2";
+    return leftTheHub && host->PlayScene() == "Hab";
+  }));
+  EXPECT_TRUE(panels.contains("continue"));
+  EXPECT_TRUE(panels.contains("lose"));
+  EXPECT_FALSE(panels.contains("win"));
+  EXPECT_EQ(record().Level.Value(), 2);
+  Frames(200);
+  EXPECT_EQ(host->PlayScene(), "Hab") << "it stays there";
+}
+
+class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, PoliceCarsAloneCatchTheRobberWithinFourMinutes) {
+  const int level = GetParam();
+  const int next = level % content::LevelsCount + 1;  // after the last level comes the first
+  FromTheHub(level);
+  Autoplay bot(AutoplayMode::Win);
+  EXPECT_TRUE(Play(bot, 300, [&] { return record().Level.Value() == next || inLevel > 240; }))
+      << "no win in " << inLevel << " s";
+  EXPECT_EQ(record().Level.Value(), next);
+  EXPECT_LE(inLevel, 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(2, 13),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+// The same through the program and its trace.
+class AutoplayProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pursuit-bot-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    auto store = engine::KeyValueStore::Open(dir / "data" / "store.db");
+    ASSERT_TRUE(store);
+    store->SetInt("0", 2);  // Level
+    store->SetInt("1", 1);  // TutorDone
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::vector<nlohmann::json> Run(const std::string& mode) {
+    std::string command = std::string(PURSUIT_BINARY) + " --headless --autoplay " + mode + " --seconds 240 --data-dir " +
+                          (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string() + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  fs::path dir;
+};
+
+TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo) {
+  std::vector<nlohmann::json> win = Run("win");
+  ASSERT_FALSE(win.empty());
+  auto back = std::find_if(win.begin(), win.end(), [](const nlohmann::json& l) {
+    return l["scene"] == "Hab" && l["level"] == 3;
+  });
+  ASSERT_NE(back, win.end()) << "never back in the hub with level 3";
+  EXPECT_EQ((*back)["money"], 150);
+  EXPECT_TRUE(win[5].contains("robber") && win[5]["robber"].contains("health"));
+
+  fs::remove_all(dir / "data");
+  SetUp();
+  std::vector<nlohmann::json> lose = Run("lose");
+  ASSERT_FALSE(lose.empty());
+  std::set<std::string> shown;
+  for (const auto& l : lose)
+    for (const auto& p : l["panels"]) shown.insert(p.get<std::string>());
+  EXPECT_TRUE(shown.contains("continue"));
+  EXPECT_TRUE(shown.contains("lose"));
+  EXPECT_EQ(lose.back()["scene"], "Hab");
+  EXPECT_EQ(lose.back()["level"], 2);
+}
+
+}  // namespace
+}  // namespace pursuit::app
