@@ -5,12 +5,10 @@
 
 #include "content/game_host.h"
 #include "engine/core/time.h"
-#include "game/ads/publisher.h"
 
 namespace pursuit::app {
 namespace {
 
-using content::Control;
 
 bool Shown(const std::vector<std::string>& panels, const char* name) {
   for (const std::string& p : panels)
@@ -51,32 +49,34 @@ void Autoplay::BeforeFrame(GameHost& host) {
 }
 
 std::optional<Control> Autoplay::Choose(GameHost& host) {
+  const GameQueries game(host);
   // An advertisement covers the game: close it as soon as it may be.
-  if (content::ControlAt(Control::AdClose)) return Control::AdClose;
-  const std::string scene = host.PlayScene();
+  if (game.ControlAt(Control::AdClose)) return Control::AdClose;
+  const SceneKind scene = game.Play().kind;
   // Losing ends in the hub: the lose bot plays one level only.
-  if (scene == "Hab") return mode_ == AutoplayMode::Lose && playedALevel_ ? std::nullopt : std::optional(Control::Play);
-  if (scene.rfind("Level", 0) != 0) return std::nullopt;
+  if (scene == SceneKind::Hub)
+    return mode_ == AutoplayMode::Lose && playedALevel_ ? std::nullopt : std::optional(Control::Play);
+  if (scene != SceneKind::Level) return std::nullopt;
   playedALevel_ = true;
 
-  const std::vector<std::string> panels = content::ShownPanels();
+  const std::vector<std::string> panels = game.ShownPanels();
   if (Shown(panels, "lose")) return Control::ToHub;
   if (mode_ == AutoplayMode::Lose) {
-    if (calledFirstCop_ || !content::ActionButtonLooksActive(0)) return std::nullopt;
+    if (calledFirstCop_ || !game.ActionButtonLooksActive(0)) return std::nullopt;
     return Control::ActionButton0;
   }
   if (Shown(panels, "win")) {
-    if (content::ControlAt(Control::WinNext)) return Control::WinNext;
+    if (game.ControlAt(Control::WinNext)) return Control::WinNext;
     return Control::WinNoThanks;
   }
-  if (Shown(panels, "continue")) return IsRewardedReady() ? std::optional(Control::Continue) : std::nullopt;
-  auto counter = content::PoliceCounter();
-  if (content::ActionButtonLooksActive(0) && counter && counter->first < counter->second) return Control::ActionButton0;
+  if (Shown(panels, "continue")) return game.RewardedReady() ? std::optional(Control::Continue) : std::nullopt;
+  auto counter = game.PoliceCounter();
+  if (game.ActionButtonLooksActive(0) && counter && counter->first < counter->second) return Control::ActionButton0;
   return std::nullopt;
 }
 
 bool Autoplay::Tap(GameHost& host, Control control) {
-  std::optional<glm::vec2> at = content::ControlAt(control);
+  std::optional<glm::vec2> at = GameQueries(host).ControlAt(control);
   if (!at) return false;
   double now = engine::Time::unscaledTime;
   if (last_ == control && now - lastAt_ < kRepeat) return false;

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/chase_queries.h"
+#include "content/game_queries.h"
 
 namespace pursuit {
 class GameHost;
@@ -26,16 +26,16 @@ class Autoplay {
   int presses() const { return presses_; }
 
  private:
-  std::optional<content::Control> Choose(GameHost& host);
-  bool Tap(GameHost& host, content::Control control);
+  std::optional<Control> Choose(GameHost& host);
+  bool Tap(GameHost& host, Control control);
 
   AutoplayMode mode_;
   bool calledFirstCop_ = false;
   bool playedALevel_ = false;
   // What the bot has been looking at, and since when: it taps after a person's moment.
-  std::optional<content::Control> eyed_;
+  std::optional<Control> eyed_;
   double eyedSince_ = 0;
-  std::optional<content::Control> last_;
+  std::optional<Control> last_;
   double lastAt_ = -1;
   int presses_ = 0;
 };

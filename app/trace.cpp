@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/chase_queries.h"
 #include "content/game_host.h"
 #include "content/game_queries.h"
 #include "engine/core/log.h"
@@ -28,17 +27,17 @@ void Trace::AfterFrame(GameHost& host) {
     line["scene"] = game.Play().name;
     line["level"] = SLS::Data().Level.Value();
     line["timeScale"] = engine::Time::timeScale;
-    if (std::optional<content::RobberView> robber = content::Robber()) {
+    if (std::optional<RobberView> robber = game.Robber()) {
       const glm::vec3 p = robber->position;
       line["robber"]["pos"] = {p.x, p.y, p.z};
       line["robber"]["health"] = robber->health;
     } else if (std::optional<glm::vec3> p = game.RobberPosition()) {
       line["robber"]["pos"] = {p->x, p->y, p->z};
     }
-    line["cops"] = content::CopsAlive();
-    if (std::optional<float> energy = content::Energy()) line["energy"] = *energy;
+    line["cops"] = game.CopsAlive();
+    if (std::optional<float> energy = game.Energy()) line["energy"] = *energy;
     line["money"] = SLS::Data().Money.Value();
-    line["panels"] = content::ShownPanels();
+    line["panels"] = game.ShownPanels();
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

@@ -9,7 +9,7 @@ namespace pursuit {
 
 GameQueries::GameQueries(const engine::Engine& engine) : engine_(engine) {}
 
-GameQueries::GameQueries(GameHost& host) : engine_(host.engine()) {}
+GameQueries::GameQueries(GameHost& host) : engine_(host.engine()), host_(&host) {}
 
 const engine::Scene* GameQueries::PlaySceneObject() const {
   const auto& all = engine_.scenes();

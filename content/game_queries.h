@@ -4,7 +4,10 @@
 // the moment it is asked; what is not there (no level loaded, no robber) is an empty answer.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "game/core/scene_kind.h"
@@ -26,6 +29,27 @@ struct SceneInPlay {
   std::string name;                  // "" while only the main scene is loaded
 };
 
+struct RobberView {
+  glm::vec3 position{0.0f};
+  float health = 0;
+};
+
+// The controls the bot may press.
+enum class Control {
+  Play,  // the hub's play button
+  ActionButton0,
+  ActionButton1,
+  ActionButton2,
+  ActionButton3,
+  WinNext,  // the win panel's go-on button
+  WinNoThanks,
+  WinTriple,
+  Continue,  // the continue panel's offer
+  ContinueNoThanks,
+  ToHub,    // the lose panel's button
+  AdClose,  // the advertisement's close control, once it may close
+};
+
 class GameQueries {
  public:
   explicit GameQueries(const engine::Engine& engine);
@@ -36,13 +60,25 @@ class GameQueries {
 
   // ---- the chase (while a level is loaded)
   std::optional<glm::vec3> RobberPosition() const;
-  // Add here what the bot and the trace read of the chase: the robber's health, the police
-  // cars, the energy, the shown panels and the action buttons.
+  std::optional<RobberView> Robber() const;  // the registered robber, while it lives
+  int CopsAlive() const;                     // police cars with health on the road
+  std::optional<float> Energy() const;       // while the meter is shown
+  std::vector<std::string> ShownPanels() const;  // among "win", "continue", "lose", in that order
+
+  // ---- what the screen shows
+  // The screen point (pixels) at the centre of the control while it is shown, else nothing.
+  std::optional<glm::vec2> ControlAt(Control control) const;
+  // The action button looks active: its normal colour, not the inactive one.
+  bool ActionButtonLooksActive(int index) const;
+  // The police counter as it reads: (count, limit).
+  std::optional<std::pair<int, int>> PoliceCounter() const;
+  bool RewardedReady() const;
 
  private:
   const engine::Scene* PlaySceneObject() const;
 
   const engine::Engine& engine_;
+  GameHost* host_ = nullptr;  // for the advertisement's overlay
 };
 
 }  // namespace pursuit

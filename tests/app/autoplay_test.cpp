@@ -13,8 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
-#include "content/chase_queries.h"
-#include "content/scenes.h"
+#include "content/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
 #include "tests/support/game_fixture.h"
@@ -39,8 +38,8 @@ class AutoplayTest : public pursuit::testing::GameFixture {
     for (int i = 0; i < frames; ++i) {
       bot.BeforeFrame(*host);
       host->Frame(kFrame);
-      for (const std::string& p : content::ShownPanels()) panels.insert(p);
-      if (host->PlayScene().rfind("Level", 0) == 0) inLevel += kFrame;
+      for (const std::string& p : GameQueries(*host).ShownPanels()) panels.insert(p);
+      if (GameQueries(*host).Play().kind == SceneKind::Level) inLevel += kFrame;
       if (done()) return true;
     }
     return false;
@@ -84,7 +83,7 @@ class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int
 
 TEST_P(EveryLevel, PoliceCarsAloneCatchTheRobberWithinFourMinutes) {
   const int level = GetParam();
-  const int next = level % content::LevelsCount + 1;  // after the last level comes the first
+  const int next = level % LevelsCount + 1;  // after the last level comes the first
   FromTheHub(level);
   Autoplay bot(AutoplayMode::Win);
   EXPECT_TRUE(Play(bot, 300, [&] { return record().Level.Value() == next || inLevel > 240; }))

@@ -1,10 +1,12 @@
-#include "content/chase_queries.h"
+#include "content/game_queries.h"
 
 #include <charconv>
 
 #include "engine/core/engine.h"
+#include "content/game_host.h"
 #include "engine/platform/local_publisher.h"
-#include "engine/platform/publisher_sdk.h"
+#include "engine/platform_ui/publisher_overlay.h"
+#include "game/ads/publisher.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -18,7 +20,7 @@
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
-namespace pursuit::content {
+namespace pursuit {
 namespace {
 
 std::optional<glm::vec2> CenterOf(const engine::SceneObject* o) {
@@ -35,36 +37,34 @@ const engine::SceneObject* PanelChild(const BaseUI* panel, std::string_view name
   return child ? &child->object() : nullptr;
 }
 
-engine::SceneObject* HubPlayButton() {
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (!e) return nullptr;
-  for (engine::Button* b : e->FindObjectsOfType<engine::Button>())
+engine::SceneObject* HubPlayButton(const engine::Engine& e) {
+  for (engine::Button* b : e.FindObjectsOfType<engine::Button>())
     if (b->object().name == "PlayButton") return &b->object();
   return nullptr;
 }
 
 }  // namespace
 
-std::optional<RobberView> Robber() {
+std::optional<RobberView> GameQueries::Robber() const {
   RobberCar* robber = Car::Robber.Get();
   if (!robber || robber->destroyed()) return std::nullopt;
   return RobberView{robber->transform().position(), robber->Health};
 }
 
-int CopsAlive() {
+int GameQueries::CopsAlive() const {
   int n = 0;
   for (int i = 0; i < Car::MaxCopsCount; ++i)
     if (PoliceCar* cop = Car::Cops[i].Get(); cop && cop->Health > 0) ++n;
   return n;
 }
 
-std::optional<float> Energy() {
+std::optional<float> GameQueries::Energy() const {
   MainScript* m = MainScript::Instance();
   if (!m || !m->EnergyBar || !m->EnergyBar->object().activeInHierarchy()) return std::nullopt;
   return m->EnergyBar->Energy;
 }
 
-std::vector<std::string> ShownPanels() {
+std::vector<std::string> GameQueries::ShownPanels() const {
   std::vector<std::string> shown;
   MainScript* m = MainScript::Instance();
   if (!m) return shown;
@@ -74,11 +74,11 @@ std::vector<std::string> ShownPanels() {
   return shown;
 }
 
-std::optional<glm::vec2> ControlAt(Control control) {
+std::optional<glm::vec2> GameQueries::ControlAt(Control control) const {
   MainScript* m = MainScript::Instance();
   switch (control) {
     case Control::Play:
-      return CenterOf(HubPlayButton());
+      return CenterOf(HubPlayButton(engine_));
     case Control::ActionButton0:
     case Control::ActionButton1:
     case Control::ActionButton2:
@@ -102,16 +102,15 @@ std::optional<glm::vec2> ControlAt(Control control) {
     case Control::ToHub:
       return m ? CenterOf(PanelChild(m->LoseUI.Get(), "ToHub")) : std::nullopt;
     case Control::AdClose: {
-      auto* publisher = dynamic_cast<engine::LocalPublisher*>(engine::PublisherSdk::Current());
-      if (!publisher || !publisher->IsShowing() || !publisher->CountdownOver()) return std::nullopt;
-      engine::Button* close = publisher->CloseButton();
+      if (!host_ || !host_->publisher().IsShowing() || !host_->publisher().CountdownOver()) return std::nullopt;
+      engine::Button* close = host_->publisherOverlay().CloseButton();
       return close ? CenterOf(&close->object()) : std::nullopt;
     }
   }
   return std::nullopt;
 }
 
-bool ActionButtonLooksActive(int index) {
+bool GameQueries::ActionButtonLooksActive(int index) const {
   MainScript* m = MainScript::Instance();
   if (!m || index < 0 || index > 3 || !m->Btns[index]) return false;
   const engine::Color c = m->Btns[index]->color;
@@ -119,7 +118,9 @@ bool ActionButtonLooksActive(int index) {
   return !(c.r == off.r && c.g == off.g && c.b == off.b && c.a == off.a);
 }
 
-std::optional<std::pair<int, int>> PoliceCounter() {
+bool GameQueries::RewardedReady() const { return IsRewardedReady(); }
+
+std::optional<std::pair<int, int>> GameQueries::PoliceCounter() const {
   MainScript* m = MainScript::Instance();
   if (!m || !m->Buttons || m->Buttons->copCountsText.empty() || !m->Buttons->copCountsText[0]) return std::nullopt;
   const std::string& text = m->Buttons->copCountsText[0]->text;
@@ -131,4 +132,4 @@ std::optional<std::pair<int, int>> PoliceCounter() {
   return std::pair{count, limit};
 }
 
-}  // namespace pursuit::content
+}  // namespace pursuit
