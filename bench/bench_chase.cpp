@@ -1,0 +1,82 @@
+// The whole game in a chase: a frame of the biggest level with four police cars ramming a
+// fleeing robber, and a whole autoplayed chase against the clock.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/autoplay.h"
+#include "content/game_host.h"
+#include "content/game_queries.h"
+#include "engine/core/log.h"
+#include "game/actions/buttons.h"
+#include "game/core/main_script.h"
+#include "game/record/data.h"
+#include "game/vehicles/police_car.h"
+#include "game/vehicles/robber_car.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 40;
+
+pursuit::GameOptions Options(int level) {
+  pursuit::GameOptions o;
+  o.startLevel = level;
+  o.ads = engine::AdMode::Instant;
+  return o;
+}
+
+// A steady frame of level 12 with four police cars at the robber's heels: nobody may win,
+// so the robber cannot be hurt and the police neither fall behind nor break.
+void BM_ChaseFrameLevel12(benchmark::State& state) {
+  engine::log::SetStderr(false);
+  {
+    pursuit::GameHost host(Options(12));
+    pursuit::SLS::Data().TutorDone.SetValue(1);
+    host.Start();
+    for (int i = 0; i < 40; ++i) host.Frame(kFrame);
+    pursuit::RobberCar* robber = pursuit::Car::Robber.Get();
+    pursuit::MainScript* main = pursuit::MainScript::Instance();
+    if (!robber || !main || !main->Buttons) {
+      state.SkipWithError("no chase");
+    } else {
+      robber->MaxHealth = robber->Health = 1e9f;
+      robber->posUpdateTimer = 1e6f;
+      robber->DamageOut = 0;
+      for (int i = 0; i < 4; ++i) {
+        main->Buttons->SpawnCop(0, main->Buttons->GetSpawnPos());
+        host.Frame(kFrame);
+      }
+      for (int i = 0; i < pursuit::Car::MaxCopsCount; ++i)
+        if (pursuit::PoliceCar* cop = pursuit::Car::Cops[i].Get()) cop->maxDistance = 1e6f, cop->damageOnCollisionMult = 0;
+      for (int i = 0; i < 200; ++i) host.Frame(kFrame);  // ramming
+      for (auto _ : state) host.Frame(kFrame);
+      state.counters["cops"] = pursuit::GameQueries(host).CopsAlive();
+    }
+  }
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_ChaseFrameLevel12)->Unit(benchmark::kMicrosecond);
+
+// From start-up to 120 s of game time with the bot playing from the level given (and on to
+// the next ones as it wins); the counter is game time over wall time. Argument: the level.
+void BM_AutoplayedChase120s(benchmark::State& state) {
+  engine::log::SetStderr(false);
+  double wall = 0;
+  for (auto _ : state) {
+    auto began = std::chrono::steady_clock::now();
+    pursuit::GameHost host(Options(static_cast<int>(state.range(0))));
+    pursuit::SLS::Data().TutorDone.SetValue(1);
+    pursuit::app::Autoplay bot(pursuit::app::AutoplayMode::Win);
+    host.Start();
+    for (int i = 0; i < 120 * 40; ++i) {
+      bot.BeforeFrame(host);
+      host.Frame(kFrame);
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  }
+  state.counters["x_real_time"] = 120.0 * static_cast<double>(state.iterations()) / wall;
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_AutoplayedChase120s)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
