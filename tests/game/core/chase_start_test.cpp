@@ -1,0 +1,75 @@
+// A level's start in the whole game: the meter, the bar, and the tank's advertisement.
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/actions/buttons.h"
+#include "game/core/level_loader.h"
+#include "game/core/main_script.h"
+#include "game/economy/energy_bar.h"
+#include "game/vehicles/police_car.h"
+#include "game/vehicles/robber_car.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit {
+namespace {
+
+class ChaseStartTest : public testing::GameFixture {
+ protected:
+  MainScript& main() { return *MainScript::Instance(); }
+  void InLevel(int level) {
+    record().TutorDone.SetValue(1);
+    record().Level.SetValue(level);
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+    main().LevelLoader->LoadLevel(level);
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
+    Frames(2);
+  }
+  bool LooksActive(int i) { return main().Btns[i]->color == main().startBtnBackColor; }
+};
+
+TEST_F(ChaseStartTest, ALevelStartsWithAFullMeterAndTheButtonsItOffers) {
+  InLevel(2);  // police, shooting and the tank; no roadblocks
+  EXPECT_TRUE(main().EnergyBar->object().activeSelf());
+  EXPECT_EQ(main().EnergyBar->Energy, 300);
+  EXPECT_EQ(main().EnergyBar->EnergyValueText->text, "300");
+  EXPECT_TRUE(main().Buttons->object().activeSelf());
+  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, false, true}));
+  EXPECT_TRUE(LooksActive(0));
+  EXPECT_FALSE(LooksActive(2));
+  EXPECT_TRUE(main().btnsThirdChild[2]->object().activeSelf()) << "the lock of a button the level lacks";
+  EXPECT_FALSE(main().btnsThirdChild[0]->object().activeSelf());
+  EXPECT_EQ(main().btnsSecondChild[0]->text, "100");
+  EXPECT_EQ(main().btnsSecondChild[3]->text, "") << "the tank is free";
+  EXPECT_EQ(main().Buttons->copCountsText[0]->text, "0/4");
+  ASSERT_NE(Car::Robber, nullptr);
+  EXPECT_EQ(Car::RobCount, 1);
+}
+
+TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
+  InLevel(2);
+  main().Buttons->ButtonClick(0);
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 1);
+  EXPECT_EQ(main().EnergyBar->Energy, 200);
+  EXPECT_EQ(main().Buttons->copCountsText[0]->text, "1/4");
+  main().Buttons->ButtonClick(3);
+  EXPECT_EQ(engine::Time::timeScale, 0) << "the chase waits behind the advertisement";
+  Frames(3);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(Car::CopsCount, 2);
+  ASSERT_NE(Car::Cops[1], nullptr);
+  EXPECT_EQ(Car::Cops[1]->object().name, "tank");
+  EXPECT_EQ(main().EnergyBar->Energy, 200);
+}
+
+TEST_F(ChaseStartTest, APressOfAUnitNotBuiltYetChargesAndSaysSo) {
+  InLevel(3);
+  main().Buttons->ButtonClick(2);
+  EXPECT_EQ(main().EnergyBar->Energy, 250);
+  EXPECT_TRUE(logs.Contains("roadblocks are not built yet"));
+  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true})) << "the bar stays usable";
+}
+
+}  // namespace
+}  // namespace pursuit
