@@ -42,6 +42,8 @@ void EnergyBar::Start() {
 void EnergyBar::ShowEnergy() {
   object().SetActive(true);
   maxEnergy = Energy = static_cast<float>(SLS::Data().Energy.Value());
+  // A restarted level finds the meter still shown and refilling: one refill, not two.
+  StopAllRoutines();
   StartRoutine(EnergyPlus());
 }
 

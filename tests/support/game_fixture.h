@@ -11,6 +11,7 @@
 #include "engine/platform/local_publisher.h"
 #include "engine/platform/platform_info.h"
 #include "game/record/data.h"
+#include "game/vehicles/car.h"
 
 namespace pursuit::testing {
 
@@ -22,10 +23,12 @@ class GameFixture : public ::testing::Test {
     engine::Layers::Reset();
     engine::PlatformInfo::ClearOverride();
     engine::log::SetStderr(false);
+    Car::ResetRegistry();
     host = std::make_unique<GameHost>(Options());
   }
   void TearDown() override {
     host.reset();
+    Car::ResetRegistry();
     engine::PlatformInfo::ClearOverride();
     engine::log::SetStderr(true);
   }

@@ -80,6 +80,14 @@ TEST_F(EnergyBarTest, UnlimitedEnergyReadsInfinityAndIsNotSpent) {
   EXPECT_EQ(shell->shownActive, (std::array<int, 4>{1, 1, 1, 1}));
 }
 
+TEST_F(EnergyBarTest, ShowingItAgainKeepsOneRefill) {
+  Show();
+  bar->ShowEnergy();  // a restarted level
+  bar->UpdateBar(-100);
+  Seconds(1);
+  EXPECT_EQ(bar->Energy, 210);
+}
+
 TEST_F(EnergyBarTest, HidingStopsTheRefill) {
   Show();
   bar->UpdateBar(-100);
