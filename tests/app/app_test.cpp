@@ -54,6 +54,14 @@ TEST(Options, DefaultsAndValues) {
   EXPECT_EQ(r.options->traceFile, "t.jsonl");
 }
 
+TEST(Options, AutoplayTakesAnOptionalMode) {
+  EXPECT_FALSE(ParseOptions({"--headless"}).options->autoplay);
+  EXPECT_EQ(ParseOptions({"--autoplay", "--headless"}).options->autoplay, "win");
+  EXPECT_EQ(ParseOptions({"--headless", "--autoplay"}).options->autoplay, "win");
+  EXPECT_EQ(ParseOptions({"--autoplay", "lose", "--seconds", "3"}).options->autoplay, "lose");
+  EXPECT_EQ(ParseOptions({"--autoplay", "draw"}).exitCode, 2);
+}
+
 TEST(Options, PublisherOptions) {
   ParseResult none = ParseOptions({});
   ASSERT_TRUE(none.options);
