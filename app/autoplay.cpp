@@ -52,6 +52,7 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   const GameQueries game(host);
   // An advertisement covers the game: close it as soon as it may be.
   if (game.ControlAt(Control::AdClose)) return Control::AdClose;
+  if (game.AdShowing()) return std::nullopt;  // nothing else to press until it may close
   const SceneKind scene = game.Play().kind;
   // Losing ends in the hub: the lose bot plays one level only.
   if (scene == SceneKind::Hub)

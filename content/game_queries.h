@@ -73,6 +73,7 @@ class GameQueries {
   // The police counter as it reads: (count, limit).
   std::optional<std::pair<int, int>> PoliceCounter() const;
   bool RewardedReady() const;
+  bool AdShowing() const;  // an advertisement covers the game
 
  private:
   const engine::Scene* PlaySceneObject() const;

@@ -120,6 +120,8 @@ bool GameQueries::ActionButtonLooksActive(int index) const {
 
 bool GameQueries::RewardedReady() const { return IsRewardedReady(); }
 
+bool GameQueries::AdShowing() const { return host_ && host_->publisher().IsShowing(); }
+
 std::optional<std::pair<int, int>> GameQueries::PoliceCounter() const {
   MainScript* m = MainScript::Instance();
   if (!m || !m->Buttons || m->Buttons->copCountsText.empty() || !m->Buttons->copCountsText[0]) return std::nullopt;

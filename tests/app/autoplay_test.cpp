@@ -16,6 +16,9 @@
 #include "content/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
+#include "game/core/continue_ui.h"
+#include "game/core/main_script.h"
+#include "game/vehicles/car.h"
 #include "tests/support/game_fixture.h"
 
 namespace pursuit::app {
@@ -77,6 +80,24 @@ TEST_F(AutoplayTest, TheLoseBotPlaysOutTheTimerTheContinueAndLosePanelsAndEndsIn
   EXPECT_EQ(record().Level.Value(), 2);
   Frames(200);
   EXPECT_EQ(host->PlayScene(), "Hab") << "it stays there";
+}
+
+TEST_F(AutoplayTest, OnTheContinuePanelTheBotWatchesTheAdvertisementAndClosesItForThreePoliceCars) {
+  GameOptions options = Options();
+  options.ads = engine::AdMode::Ready;  // a panel that counts down before it pays
+  options.adSeconds = 2;
+  host.reset();
+  host = std::make_unique<GameHost>(options);
+  FromTheHub(2);
+  Autoplay bot(AutoplayMode::Win);
+  ASSERT_TRUE(Play(bot, 20, [&] { return GameQueries(*host).Play().kind == SceneKind::Level; }));
+  MainScript::Instance()->ContinueUI->Show();
+  const int before = Car::CopsCount;
+  ASSERT_TRUE(Play(bot, 10, [&] { return host->publisher().IsShowing(); })) << "continue was not pressed";
+  ASSERT_TRUE(Play(bot, 10, [&] { return !host->publisher().IsShowing(); })) << "the advertisement stayed";
+  Frames(2);
+  EXPECT_FALSE(MainScript::Instance()->ContinueUI->IsActive);
+  EXPECT_EQ(Car::CopsCount, before + 3);
 }
 
 class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
