@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/hab_script.h"
+#include "game/economy/hub_bar.h"
 
 namespace pursuit::content {
 
@@ -32,6 +33,17 @@ void BuildHubScene(engine::Scene& scene) {
   });
   engine::RectTransform& label = Widget(play.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   AddText(label.object(), "PLAY", 72, engine::Color::White()).raycastTarget = false;
+
+  // The energy a chase starts with, shown from the second level on.
+  engine::RectTransform& energy = Widget(canvas, "HubEnergy", {0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 90});
+  AddImage(energy.object(), "badge", {0.12f, 0.14f, 0.19f, 0.92f}).raycastTarget = false;
+  engine::RectTransform& value = Widget(energy.object(), "Value", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  engine::Text& energyText = AddText(value.object(), "300", 56, {0.9f, 0.62f, 0, 1});
+  energyText.alignment = engine::TextAlignment::MiddleCenter;
+  energyText.raycastTarget = false;
+  energy.object().AddComponent<HubBar>().energyText = energyText;
+  energy.object().SetActive(false);
+  canvas.AddComponent<EneregyButton>().button = energy.object();
 }
 
 }  // namespace pursuit::content

@@ -2,6 +2,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/economy/energy_bar.h"
+#include "game/economy/hub_bar.h"
 #include "tests/game/chase_fixture.h"
 
 namespace pursuit {
@@ -94,6 +95,37 @@ TEST_F(EnergyBarTest, HidingStopsTheRefill) {
   bar->HideEnergy();
   Seconds(2);
   EXPECT_EQ(bar->Energy, 200);
+}
+
+}  // namespace
+}  // namespace pursuit
+
+namespace pursuit {
+namespace {
+
+class HubEnergyTest : public testing::ChaseTest {
+ protected:
+  engine::SceneObject& Hub() {
+    engine::Engine::BuildScope scope(engine);
+    engine::SceneObject& badge = level->CreateObject("HubEnergy");
+    auto& bar = badge.AddComponent<HubBar>();
+    bar.energyText = &badge.AddComponent<engine::Text>();
+    badge.SetActive(false);
+    level->CreateObject("HubCanvas").AddComponent<EneregyButton>().button = badge;
+    return badge;
+  }
+};
+
+TEST_F(HubEnergyTest, TheHubShowsTheMaximumEnergyFromTheSecondLevelOn) {
+  SLS::Data().Energy.SetValue(350);
+  engine::SceneObject& first = Hub();
+  Frames(2);
+  EXPECT_FALSE(first.activeSelf()) << "level 1";
+  SLS::Data().Level.SetValue(2);
+  engine::SceneObject& second = Hub();
+  Frames(2);
+  ASSERT_TRUE(second.activeSelf());
+  EXPECT_EQ(second.GetComponent<engine::Text>()->text, "350");
 }
 
 }  // namespace
