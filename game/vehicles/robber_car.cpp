@@ -111,8 +111,9 @@ void RobberCar::OnWin() {
   RobCount -= 1;
   if (!isMainRobber) return;
 
+  // One already caught is not counted out twice.
   for (auto& other : RobCars)
-    if (RobberCar* r = other.Get(); r && !r->isMainRobber) r->OnWin();
+    if (RobberCar* r = other.Get(); r && !r->isMainRobber && r->Health > 0) r->OnWin();
   for (int i = 0; i < MaxCopsCount; ++i) {
     PoliceCar* cop = Cops[i].Get();
     if (!cop) continue;

@@ -126,6 +126,20 @@ TEST_F(RobberCarTest, TheCaptureStopsThePoliceAndTheDriversStepOutThenTheWinPane
   EXPECT_EQ(shell->winShown, 1);
 }
 
+TEST_F(RobberCarTest, CatchingTheMainRobberCatchesTheOthersOnceEach) {
+  RobberCar& main = Robber({0, 1, 0});
+  RobberCar& caught = Vehicle<RobberCar>({10, 1, 0}, [](RobberCar& r, engine::SceneObject&) { r.isMainRobber = false; });
+  RobberCar& free = Vehicle<RobberCar>({20, 1, 0}, [](RobberCar& r, engine::SceneObject&) { r.isMainRobber = false; });
+  Frames(1);
+  EXPECT_EQ(Car::Robber, &main);
+  EXPECT_EQ(Car::RobCount, 3);
+  caught.OnWin();
+  EXPECT_EQ(Car::RobCount, 2);
+  main.TakeDamage(1000);
+  EXPECT_EQ(free.Health, 0);
+  EXPECT_EQ(Car::RobCount, 0);
+}
+
 TEST_F(RobberCarTest, WithNoGroundBelowTheFigureStaysWithItsCarButStillStepsOut) {
   RobberCar& robber = Vehicle<RobberCar>({0, 1, 0}, [](RobberCar& r, engine::SceneObject& o) { AddFigure(r, o); });
   Frames(1);
