@@ -1,5 +1,10 @@
 // A level's start in the whole game: the meter, the bar, and the tank's advertisement.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/time.h"
+#include "engine/scene/templates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
@@ -69,6 +74,41 @@ TEST_F(ChaseStartTest, APressOfAUnitNotBuiltYetChargesAndSaysSo) {
   EXPECT_EQ(main().EnergyBar->Energy, 250);
   EXPECT_TRUE(logs.Contains("roadblocks are not built yet"));
   EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true})) << "the bar stays usable";
+}
+
+// Names of the live objects of a scene, children included.
+void Names(const engine::SceneObject& o, std::vector<std::string>& out) {
+  if (o.destroyed()) return;
+  out.push_back(o.name);
+  for (const auto& c : o.children()) Names(*c, out);
+}
+
+TEST_F(ChaseStartTest, TheChasesEffectsLiveInTheLevelAndGoWithIt) {
+  InLevel(2);
+  main().Buttons->ButtonClick(0);  // a puff on the new car
+  Frames(1);
+  Car::Robber->TakeDamage(20);  // a money drop
+  engine::Instantiate(*main().OnCollisionEffect, {0, 1, 0}, glm::quat(1, 0, 0, 0));  // as a hard hit makes
+  Frames(1);
+  auto namesIn = [&](int buildIndex) {
+    std::vector<std::string> names;
+    for (const auto& scene : host->engine().scenes())
+      if (scene->isLoaded() && scene->buildIndex() == buildIndex)
+        for (const auto& root : scene->roots()) Names(*root, names);
+    return names;
+  };
+  auto has = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  std::vector<std::string> level = namesIn(2), shell = namesIn(0);
+  for (const char* effect : {"puff", "money_drop", "sparks"}) {
+    EXPECT_TRUE(has(level, effect)) << effect;
+    EXPECT_FALSE(has(shell, effect)) << effect;
+  }
+  main().LevelLoader->LoadHab(false, true);
+  Frames(3);
+  shell = namesIn(0);
+  for (const char* effect : {"puff", "money_drop", "sparks"}) EXPECT_FALSE(has(shell, effect)) << effect;
 }
 
 }  // namespace
