@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "content/game_host.h"
 #include "engine/core/engine.h"
@@ -47,5 +48,26 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupToFirstFrame)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A steady frame of a level as the game runs it: the host, the level loaded and a few
+// seconds driven, then one frame per iteration. Argument: the level.
+void BM_LevelSteadyFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  engine::log::SetStderr(false);
+  {
+    pursuit::GameOptions options;
+    options.startLevel = level;
+    pursuit::GameHost host(options);
+    host.Start();
+    const std::string scene = "Level" + std::to_string(level);
+    for (int i = 0; i < 400 && host.PlayScene() != scene; ++i) host.Frame(1.0f / 40);
+    if (host.PlayScene() != scene) state.SkipWithError("the level did not load");
+    for (int i = 0; i < 80; ++i) host.Frame(1.0f / 40);
+    for (auto _ : state) host.Frame(1.0f / 40);
+    state.counters["objects"] = static_cast<double>(host.engine().objectCount());
+  }
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_LevelSteadyFrame)->Arg(1)->Arg(12)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,7 +14,8 @@ void Component::SetEnabled(bool enabled) {
     if (object_->activeInHierarchy() && !object_->destroyed() && !object_->pendingWake_) e.WakeComponent(*this);
   } else if (enabledState_) {
     enabledState_ = false;
-    OnDisable();
+    e.Leave(*this);
+    e.Call(*this, "OnDisable", [&] { OnDisable(); });
   }
 }
 

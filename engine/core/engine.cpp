@@ -1,8 +1,12 @@
 #include "engine/core/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -41,7 +45,32 @@ void BeginWait(Routine::promise_type& p, Routine::WaitKind kind, double seconds)
 }
 }  // namespace detail
 
+const char* Name(FrameStep step) {
+  switch (step) {
+    case FrameStep::AudioClock: return "audio clock";
+    case FrameStep::SceneLoads: return "scene loads";
+    case FrameStep::PublisherQueue: return "publisher queue";
+    case FrameStep::PointerSample: return "pointer sample";
+    case FrameStep::PointerDispatch: return "pointer dispatch";
+    case FrameStep::PhysicsStep: return "physics step";
+    case FrameStep::Draw: return "draw";
+  }
+  return "?";
+}
+
+namespace detail {
+int NextRegistryId() {
+  static int next = 0;
+  return next++;
+}
+bool Listed(const Component& c) { return c.isActiveAndEnabled(); }
+}  // namespace detail
+
 Engine::Engine() {
+  if (current) {
+    displaced_ = current;
+    displacedClock_ = Time::Save();
+  }
   Time::Reset();
   live.push_back(this);
   current = this;
@@ -54,8 +83,17 @@ Engine::~Engine() {
     if (Routine::Handle h = std::exchange(routines_[i].handle, nullptr)) h.destroy();
   routines_.clear();
   scenes_.clear();
+  // Whoever this engine displaced gets its clock back when it is current again; if another
+  // engine displaced this one meanwhile, that one takes over the debt.
+  for (Engine* e : live)
+    if (e->displaced_ == this) {
+      e->displaced_ = displaced_;
+      e->displacedClock_ = displacedClock_;
+    }
+  bool wasCurrent = current == this;
   std::erase(live, this);
   current = live.empty() ? nullptr : live.back();
+  if (wasCurrent && current && current == displaced_) Time::Restore(displacedClock_);
 }
 
 Engine& Engine::Current() {
@@ -67,6 +105,58 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return current; }
+
+namespace {
+std::string TypeName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return out;
+}
+
+std::string What() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception that is no std::exception";
+  }
+}
+}  // namespace
+
+void Engine::Fault(Component& c, const char* hook) {
+  const SceneObject& o = *c.object_;
+  bool again = c.faultFrame_ == Time::frameCount;
+  log::Error(std::string(hook) + " of " + TypeName(c) + " on '" + o.name + "' in scene '" + o.scene_->name() +
+             "' threw: " + What() + (again ? "" : "; the component is disabled"));
+  if (again) return;
+  c.faultFrame_ = Time::frameCount;
+  StopAllRoutines(c);
+  c.SetEnabled(false);
+}
+
+void Engine::Raise(FrameStep step) {
+  try {
+    steps_[static_cast<size_t>(step)].Invoke();
+  } catch (...) {
+    log::Error(std::string("the ") + Name(step) + " step threw: " + What());
+  }
+}
+
+void Engine::Join(Component& c) {
+  if (c.registry_ < 0) return;
+  auto id = static_cast<size_t>(c.registry_);
+  if (id >= registries_.size()) registries_.resize(id + 1);
+  registries_[id].Join(&c, c.registrySlot_);
+}
+
+void Engine::Leave(Component& c) {
+  if (c.registry_ >= 0 && static_cast<size_t>(c.registry_) < registries_.size())
+    registries_[static_cast<size_t>(c.registry_)].Leave(c.registrySlot_);
+}
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
@@ -107,7 +197,6 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::Register(SceneObject& o) {
-  orderDirty_ = true;
   if (buildDepth_ > 0) {
     o.pendingWake_ = true;
     built_.emplace_back(&o);
@@ -150,11 +239,12 @@ void Engine::WakeComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    Call(c, "Awake", [&] { c.Awake(); });
   }
-  if (c.enabled_ && !c.enabledState_ && c.object_->activeInHierarchy_ && !c.object_->destroyed_) {
+  if (c.enabled_ && !c.enabledState_ && !c.destroyed_ && c.object_->activeInHierarchy_ && !c.object_->destroyed_) {
     c.enabledState_ = true;
-    c.OnEnable();
+    Join(c);
+    Call(c, "OnEnable", [&] { c.OnEnable(); });
   }
 }
 
@@ -169,7 +259,7 @@ void Engine::ApplyActivation(SceneObject& root) {
     }
   };
   Walk::Set(root, parentActive);
-  orderDirty_ = true;
+  if (root.hookedBelow_ > 0) orderDirty_ = true;
   if (before == root.activeInHierarchy_) return;
   if (root.activeInHierarchy_) {
     Wake(root);
@@ -183,7 +273,8 @@ void Engine::ApplyActivation(SceneObject& root) {
         Component& c = *o.components_[i];
         if (c.enabledState_) {
           c.enabledState_ = false;
-          c.OnDisable();
+          e.Leave(c);
+          e.Call(c, "OnDisable", [&] { c.OnDisable(); });
           if (o.activeInHierarchy_) return;
         }
         e.StopAllRoutines(c);
@@ -219,6 +310,10 @@ void Engine::Reparent(SceneObject& o, SceneObject* parent, bool worldPositionSta
   auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &o; });
   std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
+  const int hooked = static_cast<int>(o.hookedBelow_);
+  if (o.parent_ && hooked) o.parent_->AddHooked(-hooked);
+  if (parent && hooked) parent->AddHooked(hooked);
+  if (hooked) orderDirty_ = true;
 
   Scene* scene = parent ? parent->scene_ : o.scene_;
   (parent ? parent->children_ : scene->roots_).push_back(std::move(owned));
@@ -249,7 +344,6 @@ void Engine::Destroy(SceneObject& object, float delaySeconds) {
   if (object.destroyed_) return;
   MarkDestroyed(object);
   toDestroy_.emplace_back(object);
-  orderDirty_ = true;
 }
 
 void Engine::MarkDestroyed(SceneObject& o) {
@@ -287,8 +381,14 @@ void Engine::Resume(size_t i) {
   RoutineSlot& s = routines_[i];  // the vector may have grown while the routine ran
   s.running = false;
   if (std::exception_ptr error = h.promise().error) {
+    Component* owner = s.owner;
     DestroyRoutine(s);
-    std::rethrow_exception(error);
+    try {
+      std::rethrow_exception(error);
+    } catch (...) {
+      Fault(*owner, "a routine");
+    }
+    return;
   }
   if (h.done() || s.stopped) DestroyRoutine(s);
 }
@@ -324,6 +424,7 @@ void Engine::ResumeRoutines() {
     RoutineSlot& s = routines_[i];
     if (!s.handle || s.stopped || s.running) continue;
     if (s.owner->destroyed()) continue;  // no more calls; it is stopped at the end of the frame
+    if (s.owner->faultFrame_ == Time::frameCount) continue;
     Routine::promise_type& p = s.handle.promise();
     bool ready = false;
     if (Time::frameCount > p.frame) {
@@ -362,20 +463,29 @@ size_t Engine::objectCount() const {
 
 // ---- the frame ----
 
+void Engine::CollectHooked(SceneObject& o) {
+  if (!o.activeInHierarchy_ || o.destroyed_ || o.hookedBelow_ == 0) return;
+  for (auto& owned : o.components_) {
+    Component* c = owned.get();
+    if (!c->hooks_) continue;
+    if (c->hooks_ & Component::kFixedUpdate) fixed_.push_back(c);
+    if (c->hooks_ & Component::kUpdate) update_.push_back(c);
+    if (c->hooks_ & Component::kLateUpdate) late_.push_back(c);
+    if (!c->started_) toStart_.push_back(c);
+  }
+  for (auto& child : o.children_) CollectHooked(*child);
+}
+
 void Engine::RebuildOrder() {
   if (!orderDirty_) return;
   orderDirty_ = false;
-  order_.clear();
-  struct Walk {
-    static void Run(std::vector<Component*>& out, SceneObject& o) {
-      if (!o.activeInHierarchy_ || o.destroyed_) return;
-      for (auto& c : o.components_) out.push_back(c.get());
-      for (auto& c : o.children_) Run(out, *c);
-    }
-  };
+  fixed_.clear();
+  update_.clear();
+  late_.clear();
+  toStart_.clear();
   for (auto& s : scenes_)
     if (s->loaded_)
-      for (auto& r : s->roots_) Walk::Run(order_, *r);
+      for (auto& r : s->roots_) CollectHooked(*r);
 }
 
 namespace {
@@ -391,12 +501,13 @@ void Engine::RunFixedSteps() {
     Time::deltaTime = Time::fixedDeltaTime;
     Time::inFixedTimeStep = true;
     RebuildOrder();
-    // Only started components: Start comes before any other per-frame call.
-    for (size_t i = 0; i < order_.size(); ++i) {
-      Component* c = order_[i];
-      if (c->started_ && Live(*c)) c->FixedUpdate();
+    // Only started components: Start comes before any other per-frame call. By index and
+    // to the count at the start: the list is only rebuilt between passes.
+    for (size_t i = 0, n = fixed_.size(); i < n; ++i) {
+      Component& c = *fixed_[i];
+      if (c.started_ && Live(c)) PerFrame(c, "FixedUpdate", [&] { c.FixedUpdate(); });
     }
-    physicsStep.Invoke(Time::fixedDeltaTime);
+    Raise(FrameStep::PhysicsStep);
     Time::inFixedTimeStep = false;
   }
   Time::deltaTime = frameDelta;
@@ -404,28 +515,42 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunUpdates() {
   RebuildOrder();
-  for (size_t i = 0; i < order_.size(); ++i) {
-    Component* c = order_[i];
-    if (!c->started_ && Live(*c)) {
-      c->started_ = true;
-      c->Start();
+  if (!toStart_.empty()) {
+    for (size_t i = 0, n = toStart_.size(); i < n; ++i) {
+      Component& c = *toStart_[i];
+      if (!c.started_ && Live(c)) {
+        c.started_ = true;
+        PerFrame(c, "Start", [&] { c.Start(); });
+      }
     }
+    // A component disabled now starts when it is enabled; the list keeps it until then.
+    // What Start built or destroyed made the lists dirty; they are rebuilt before use.
+    if (!orderDirty_) std::erase_if(toStart_, [](const Component* c) { return c->started_; });
   }
-  for (size_t i = 0; i < order_.size(); ++i) {
-    Component* c = order_[i];
-    if (c->started_ && Live(*c)) c->Update();
+  for (size_t i = 0, n = update_.size(); i < n; ++i) {
+    Component& c = *update_[i];
+    if (c.started_ && Live(c)) PerFrame(c, "Update", [&] { c.Update(); });
   }
 }
 
 void Engine::RunLateUpdates() {
   RebuildOrder();
-  for (size_t i = 0; i < order_.size(); ++i) {
-    Component* c = order_[i];
-    if (c->started_ && Live(*c)) c->LateUpdate();
+  for (size_t i = 0, n = late_.size(); i < n; ++i) {
+    Component& c = *late_[i];
+    if (c.started_ && Live(c)) PerFrame(c, "LateUpdate", [&] { c.LateUpdate(); });
   }
 }
 
 void Engine::Frame(float unscaledDelta) {
+  if (inFrame_) {
+    log::Error("Engine::Frame was called from inside a frame; the call is ignored");
+    return;
+  }
+  if (current != this) {
+    log::Error("Engine::Frame was called on an engine that is not the current one; the call is ignored");
+    return;
+  }
+  inFrame_ = true;
   if (unscaledDelta < 0) unscaledDelta = 0;
   ++Time::frameCount;
   float scale = std::max(0.0f, Time::timeScale);
@@ -435,21 +560,37 @@ void Engine::Frame(float unscaledDelta) {
   Time::time += Time::deltaTime;
   Time::fixedUnscaledDeltaTime = scale > 0 ? Time::fixedDeltaTime / scale : Time::fixedDeltaTime;
 
-  loadPhase.Invoke();
-  inputPhase.Invoke();
+  Raise(FrameStep::AudioClock);
+  Raise(FrameStep::SceneLoads);
+  Raise(FrameStep::PublisherQueue);
+  Raise(FrameStep::PointerSample);
+  Raise(FrameStep::PointerDispatch);
   RunFixedSteps();
   RunUpdates();
   ResumeRoutines();
   RunLateUpdates();
-  drawPhase.Invoke();
+  Raise(FrameStep::Draw);
   FlushDestroys();
+  inFrame_ = false;
 }
 
 void Engine::Quit() {
-  RebuildOrder();
-  std::vector<Component*> all = order_;
-  for (Component* c : all)
-    if (c->awoken_ && !c->destroyed_ && !c->object_->destroyed_) c->OnApplicationQuit();
+  // Every awake component of the active part of the loaded scenes, in scene order.
+  std::vector<Component*> all;
+  struct Walk {
+    static void Run(std::vector<Component*>& out, SceneObject& o) {
+      if (!o.activeInHierarchy_ || o.destroyed_) return;
+      for (auto& c : o.components_) out.push_back(c.get());
+      for (auto& c : o.children_) Run(out, *c);
+    }
+  };
+  for (auto& s : scenes_)
+    if (s->loaded_)
+      for (auto& r : s->roots_) Walk::Run(all, *r);
+  std::vector<Ref<Component>> alive(all.begin(), all.end());
+  for (Ref<Component>& r : alive)
+    if (Component* c = r.Get(); c && c->awoken_ && !c->destroyed_ && !c->object_->destroyed_)
+      Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   quitting.Invoke();
 }
 
@@ -463,10 +604,11 @@ void Engine::CollectGone(std::vector<SceneObject*>& out, SceneObject& o) const {
 void Engine::DestroyComponentNow(Component& c) {
   if (c.enabledState_) {
     c.enabledState_ = false;
-    c.OnDisable();
+    Leave(c);
+    Call(c, "OnDisable", [&] { c.OnDisable(); });
   }
   StopAllRoutines(c);
-  if (c.awoken_) c.OnDestroy();
+  if (c.awoken_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -480,7 +622,12 @@ void Engine::DestroyNow(SceneObject& object) {
     }
   auto& from = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != from.end()) from.erase(it);
+  if (it == from.end()) return;
+  if (object.hookedBelow_ > 0) {
+    orderDirty_ = true;  // the lists point into what is freed now
+    if (object.parent_) object.parent_->AddHooked(-static_cast<int>(object.hookedBelow_));
+  }
+  from.erase(it);
 }
 
 void Engine::FlushDestroys() {
@@ -503,6 +650,10 @@ void Engine::FlushDestroys() {
       Component* c = r.Get();
       if (!c || c->object_->destroyed_) continue;  // goes with its object
       DestroyComponentNow(*c);
+      if (c->hooks_) {
+        c->object_->AddHooked(-1);
+        orderDirty_ = true;
+      }
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const auto& p) { return p.get() == c; });
     }
@@ -510,8 +661,8 @@ void Engine::FlushDestroys() {
     objs.swap(toDestroy_);
     for (auto& r : objs)
       if (SceneObject* o = r.Get()) DestroyNow(*o);
-    orderDirty_ = true;
   }
+  for (ComponentRegistry& r : registries_) r.Compact([](Component* c, uint32_t slot) { c->registrySlot_ = slot; });
   std::erase_if(scenes_, [this](const auto& s) {
     if (s->loaded_ || !s->roots_.empty()) return false;
     if (activeScene_ == s.get()) activeScene_ = nullptr;  // made active again after its unload

@@ -1,21 +1,38 @@
 #pragma once
-// The frame loop and the lifecycle of objects and components. One frame, in this order:
-//  1. load phase (pending scene loads finish: build, Awake/OnEnable, then the loaded event)
-//  2. input phase (the pointer is sampled)
-//  3. fixed steps while scaled time allows: FixedUpdate, then the physics step hooks
+// The frame loop and the lifecycle of objects and components. One frame, in this order (the
+// engine's systems hook into the named FrameSteps; nothing depends on who subscribed first):
+//  1. load phase
+//     a. FrameStep::AudioClock: the audio clock advances by the frame's real time
+//     b. FrameStep::SceneLoads: pending unloads, then loads: build, Awake/OnEnable, loaded event
+//     c. FrameStep::PublisherQueue: the publisher's deliveries (rewards, closed panels)
+//  2. input phase
+//     a. FrameStep::PointerSample: the pointer takes what its driver queued
+//     b. FrameStep::PointerDispatch: its events, in order, go to widgets and colliders
+//  3. fixed steps while scaled time allows, each: FixedUpdate of started components, then
+//     FrameStep::PhysicsStep (the world steps, then collision and trigger enter events)
 //  4. Start of components that have not started, then Update of all, in scene order
-//  5. routines whose wait is over are resumed
+//  5. routines whose wait is over are resumed, in the order they were started
 //  6. LateUpdate
-//  7. draw phase (window only)
+//  7. FrameStep::Draw (window only)
 //  8. objects destroyed this frame, and delayed destroys that came due, are destroyed
 // Scene order is build order: scenes in load order, each depth-first, components in order.
+// Only components that override a per-frame hook are visited; the lists of them are kept
+// as objects come, go, activate and deactivate.
+//
+// An exception from a hook or a routine does not leave the frame: it is logged with the
+// object and scene, the component is disabled and its routines stopped, and it gets no
+// other per-frame call in that frame. One from a step's hook is logged and the step goes
+// on with its next hook. Frame called from inside a frame is refused with a message.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/frame_step.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -33,11 +50,15 @@ class Engine {
 
   // The engine of this process; there is one at a time. An engine made while another lives
   // (a test's second engine) is current until it dies; then the newest live one is again.
+  // The clock (Time) goes with being current: a new engine starts from a fresh clock, and
+  // the engine that is current again gets back its clock as it was.
   static Engine& Current();
   static Engine* CurrentOrNull();
 
-  // Advances one frame by unscaledDelta real seconds.
+  // Advances one frame by unscaledDelta real seconds. Refused, with a message, from inside
+  // a frame (a hook) and on an engine that is not current (it would run on another's clock).
   void Frame(float unscaledDelta);
+  bool inFrame() const { return inFrame_; }
   // OnApplicationQuit on every component, then the quit hooks.
   void Quit();
 
@@ -88,12 +109,30 @@ class Engine {
     return out;
   }
 
-  // Hooks for the other engine systems, raised at their place in the frame.
-  Event<> loadPhase;
-  Event<> inputPhase;
-  Event<float> physicsStep;  // after FixedUpdate, with the fixed step
-  Event<> drawPhase;
+  // The engine's systems do their work here; the step says where in the frame.
+  [[nodiscard]] Subscription OnStep(FrameStep step, std::function<void()> hook) {
+    return steps_[static_cast<size_t>(step)].Add(std::move(hook));
+  }
   Event<> quitting;
+
+  // Enabled components that joined T's list (Component::ListIn<T>), in the order they were
+  // enabled; those destroyed or deactivated this frame are skipped.
+  template <class T>
+  Registered<T> Enabled() const {
+    size_t id = static_cast<size_t>(RegistryIdOf<T>());
+    return Registered<T>(id < registries_.size() ? &registries_[id] : nullptr);
+  }
+
+  // Calls one of c's hooks the way the frame does (for systems that raise hooks, such as
+  // contacts and pointer events): an exception is logged, and c is disabled.
+  template <class F>
+  void Call(Component& c, const char* hook, F&& call) {
+    try {
+      call();
+    } catch (...) {
+      Fault(c, hook);
+    }
+  }
 
   size_t routineCount() const;
   size_t objectCount() const;
@@ -135,6 +174,15 @@ class Engine {
   }
 
   void EndBuild();
+  void Fault(Component& c, const char* hook);  // inside a catch: logs and disables c
+  void Raise(FrameStep step);
+  void Join(Component& c);   // c is now enabled: into its list
+  void Leave(Component& c);  // c is no longer enabled
+  template <class F>
+  void PerFrame(Component& c, const char* hook, F&& call) {
+    if (c.faultFrame_ == Time::frameCount) return;  // threw this frame: not retried
+    Call(c, hook, call);
+  }
   void Register(SceneObject& object);  // a new object: wake now or when the build ends
   void Wake(SceneObject& root);        // Awake/OnEnable down the active part of the tree
   void WakeComponent(Component& c);
@@ -150,6 +198,7 @@ class Engine {
   void DestroyRoutine(RoutineSlot& slot);
 
   void RebuildOrder();
+  void CollectHooked(SceneObject& o);
   void RunFixedSteps();
   void RunUpdates();
   void RunLateUpdates();
@@ -160,8 +209,15 @@ class Engine {
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
-  std::vector<Component*> order_;
+  // Scene order, only components that override the hook; rebuilt when orderDirty_.
+  std::vector<Component*> fixed_, update_, late_;
+  std::vector<Component*> toStart_;  // not started when the lists were built
   bool orderDirty_ = true;
+  bool inFrame_ = false;
+  std::array<Event<>, kFrameStepCount> steps_;
+  std::vector<ComponentRegistry> registries_;
+  Time::Values displacedClock_{};  // the clock of the engine this one displaced as current
+  Engine* displaced_ = nullptr;
   int buildDepth_ = 0;
   std::vector<Ref<SceneObject>> built_;
   std::vector<RoutineSlot> routines_;

@@ -32,6 +32,8 @@ class Subscription {
 
 // A multicast callback. Handlers run in the order they were added; a handler removed while
 // the event is being raised is not called afterwards, one added is called from the next raise.
+// Raising allocates nothing: removals during a raise leave a hole that the outermost raise
+// closes when it ends.
 template <class... Args>
 class Event {
  public:
@@ -42,7 +44,7 @@ class Event {
     state_->handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
     std::weak_ptr<State> weak = state_;
     return Subscription([weak, id] {
-      if (auto s = weak.lock()) std::erase_if(s->handlers, [id](const Slot& h) { return h.id == id; });
+      if (auto s = weak.lock()) s->Remove(id);
     });
   }
 
@@ -53,32 +55,58 @@ class Event {
 
   void Invoke(Args... args) const {
     if (state_->handlers.empty()) return;
-    // Snapshot, so handlers may subscribe and unsubscribe while we raise; and our own hold
-    // on the state, so a handler may even destroy this event.
+    // Our own hold on the state, so a handler may even destroy this event. By index and up
+    // to today's count: handlers added meanwhile wait for the next raise. The vector may
+    // grow under us, but each handler lives on the heap and removals only leave holes
+    // while we raise, so the one being called stays where it is.
     std::shared_ptr<State> state = state_;
-    std::vector<Slot> snapshot = state->handlers;
-    for (const Slot& slot : snapshot) {
-      if (IsSubscribed(*state, slot.id)) (*slot.fn)(args...);
+    Raising raising(*state);
+    const size_t count = state->handlers.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (state->handlers[i].id == 0) continue;
+      Handler* fn = state->handlers[i].fn.get();
+      (*fn)(args...);
     }
   }
 
-  bool HasHandlers() const { return !state_->handlers.empty(); }
-  size_t HandlerCount() const { return state_->handlers.size(); }
+  bool HasHandlers() const { return HandlerCount() > 0; }
+  size_t HandlerCount() const { return state_->handlers.size() - state_->holes; }
 
  private:
   struct Slot {
-    uint64_t id;
+    uint64_t id;  // 0: removed while raised, closed up when the raise ends
     std::shared_ptr<Handler> fn;
   };
   struct State {
     uint64_t nextId = 0;
+    int raising = 0;
+    size_t holes = 0;
     std::vector<Slot> handlers;
+
+    void Remove(uint64_t id) {
+      for (Slot& h : handlers) {
+        if (h.id != id) continue;
+        if (raising > 0) {
+          h.id = 0;
+          ++holes;
+        } else {
+          std::erase_if(handlers, [id](const Slot& s) { return s.id == id; });
+        }
+        return;
+      }
+    }
   };
-  static bool IsSubscribed(const State& state, uint64_t id) {
-    for (const Slot& s : state.handlers)
-      if (s.id == id) return true;
-    return false;
-  }
+  struct Raising {
+    State& s;
+    explicit Raising(State& state) : s(state) { ++s.raising; }
+    ~Raising() {
+      if (--s.raising > 0 || s.holes == 0) return;
+      std::erase_if(s.handlers, [](const Slot& h) { return h.id == 0; });
+      s.holes = 0;
+    }
+    Raising(const Raising&) = delete;
+    Raising& operator=(const Raising&) = delete;
+  };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -32,11 +32,21 @@ void SceneObject::SetActive(bool active) {
   engine().ApplyActivation(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::AddHooked(int delta) {
+  for (SceneObject* o = this; o; o = o->parent_)
+    o->hookedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->hookedBelow_) + delta);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   c->object_ = this;
+  c->hooks_ = hooks;
+  c->started_ = hooks == 0;  // nothing to start, and the frame never visits it
   components_.push_back(std::move(c));
   Engine& e = engine();
-  e.orderDirty_ = true;
+  if (hooks) {
+    AddHooked(1);
+    e.orderDirty_ = true;
+  }
   if (e.buildDepth_ > 0) {
     if (!pendingWake_) {
       pendingWake_ = true;

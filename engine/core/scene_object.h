@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ class SceneObject final : public Object {
   T& AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), T::template HooksOf<T>());
     return ref;
   }
   template <class T>
@@ -85,7 +86,8 @@ class SceneObject final : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+  void AddHooked(int delta);  // to hookedBelow_ here and up the parents
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -99,6 +101,7 @@ class SceneObject final : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t hookedBelow_ = 0;  // components with per-frame hooks in this subtree
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -4,7 +4,8 @@
 namespace engine {
 
 // The engine's clock. One set of values per process, like the time scale the game writes
-// from several places: the last writer wins.
+// from several places: the last writer wins. It belongs to the current engine: a second
+// engine starts from a fresh clock and gives the first one its own back when it dies.
 struct Time {
   static inline float deltaTime = 0;          // scaled; the fixed step inside FixedUpdate
   static inline float unscaledDeltaTime = 0;
@@ -20,6 +21,35 @@ struct Time {
   static inline int targetFrameRate = -1;      // -1: the platform's default
   static inline int qualityLevel = 2;          // index into the quality levels, 0 is lowest
   static inline int qualityLevelCount = 3;
+
+  struct Values {
+    float deltaTime, unscaledDeltaTime, timeScale, fixedDeltaTime, fixedUnscaledDeltaTime, maximumDeltaTime;
+    double time, unscaledTime, fixedTime;
+    int64_t frameCount;
+    bool inFixedTimeStep;
+    int targetFrameRate, qualityLevel, qualityLevelCount;
+  };
+  static Values Save() {
+    return {deltaTime, unscaledDeltaTime, timeScale, fixedDeltaTime, fixedUnscaledDeltaTime, maximumDeltaTime,
+            time,      unscaledTime,      fixedTime, frameCount,     inFixedTimeStep,        targetFrameRate,
+            qualityLevel, qualityLevelCount};
+  }
+  static void Restore(const Values& v) {
+    deltaTime = v.deltaTime;
+    unscaledDeltaTime = v.unscaledDeltaTime;
+    timeScale = v.timeScale;
+    fixedDeltaTime = v.fixedDeltaTime;
+    fixedUnscaledDeltaTime = v.fixedUnscaledDeltaTime;
+    maximumDeltaTime = v.maximumDeltaTime;
+    time = v.time;
+    unscaledTime = v.unscaledTime;
+    fixedTime = v.fixedTime;
+    frameCount = v.frameCount;
+    inFixedTimeStep = v.inFixedTimeStep;
+    targetFrameRate = v.targetFrameRate;
+    qualityLevel = v.qualityLevel;
+    qualityLevelCount = v.qualityLevelCount;
+  }
 
   static void Reset() {
     deltaTime = unscaledDeltaTime = 0;

@@ -9,7 +9,9 @@ namespace {
 Pointer* current = nullptr;
 }  // namespace
 
-Pointer::Pointer(Engine& engine) : inputPhase_(engine.inputPhase.Add([this] { Sample(); })) { current = this; }
+Pointer::Pointer(Engine& engine) : inputPhase_(engine.OnStep(FrameStep::PointerSample, [this] { Sample(); })) {
+  current = this;
+}
 
 Pointer::~Pointer() {
   if (current == this) current = nullptr;
@@ -35,10 +37,9 @@ void Pointer::Queue(PointerEvent::Type type, glm::vec2 position) {
 void Pointer::Sample() {
   events_.clear();
   pressed_ = released_ = false;
-  std::vector<Queued> queued;
-  queued.swap(queue_);  // what handlers of `sampled` queue belongs to the next frame
-  for (const Queued& q : queued) Apply(q.type, q.position);
-  sampled.Invoke();
+  sampling_.swap(queue_);  // what is queued from here on belongs to the next frame
+  for (const Queued& q : sampling_) Apply(q.type, q.position);
+  sampling_.clear();
 }
 
 void Pointer::Apply(PointerEvent::Type type, glm::vec2 position) {

@@ -20,7 +20,8 @@ struct PointerEvent {
 
 // The primary pointer: the first finger or the left mouse button. Drivers (the window, the
 // headless bot) queue changes at any time; they take effect together at the next input
-// phase, so the game sees one consistent state for a whole frame.
+// phase (FrameStep::PointerSample), so the game sees one consistent state for a whole
+// frame; the UI gets the frame's events in the step after (FrameStep::PointerDispatch).
 class Pointer {
  public:
   explicit Pointer(Engine& engine);
@@ -48,9 +49,6 @@ class Pointer {
   // Screen pixels; the window sets its drawable size here.
   glm::vec2 screenSize{1080.0f, 1920.0f};
 
-  // Raised in the input phase right after sampling.
-  Event<> sampled;
-
  private:
   void Queue(PointerEvent::Type type, glm::vec2 position);
   void Sample();
@@ -61,6 +59,7 @@ class Pointer {
     glm::vec2 position;
   };
   std::vector<Queued> queue_;
+  std::vector<Queued> sampling_;  // the queue being applied; kept for its capacity
   std::vector<PointerEvent> events_;
   glm::vec2 position_{0.0f};
   glm::vec2 pressPosition_{0.0f};

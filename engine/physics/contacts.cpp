@@ -3,6 +3,7 @@
 // every Bullet callback, in the order of the pairs' collider ids.
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
@@ -44,7 +45,7 @@ void Send(Collider& c, F&& raise) {
     components.clear();
     for (const auto& comp : target->components()) components.emplace_back(comp.get());
     for (const Ref<Component>& r : components)
-      if (Component* comp = r.Get(); comp && comp->isActiveAndEnabled()) raise(*comp);
+      if (Component* comp = r.Get(); comp && comp->isActiveAndEnabled()) comp->engine().Call(*comp, "a contact", [&] { raise(*comp); });
   }
 }
 

@@ -80,7 +80,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   // Static objects change their bounds only when we move them.
   world_->setForceUpdateAllAabbs(false);
   matrixRevision_ = Physics::layerCollisionRevision();
-  stepHook_ = engine.physicsStep.Add([this](float dt) { Step(dt); });
+  stepHook_ = engine.OnStep(FrameStep::PhysicsStep, [this] { Step(Time::fixedDeltaTime); });
   Worlds().push_back(this);
 }
 

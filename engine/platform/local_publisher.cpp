@@ -81,7 +81,7 @@ std::vector<StoredReport> ReadReports(const KeyValueStore& store) {
 LocalPublisher::LocalPublisher(Engine& engine, KeyValueStore* store, Options options)
     : engine_(engine), store_(store), options_(options) {
   if (!std::isfinite(options_.adSeconds) || options_.adSeconds < 0) options_.adSeconds = 0;
-  loadPhase_ = engine_.loadPhase.Add([this] { OnLoadPhase(); });
+  loadPhase_ = engine_.OnStep(FrameStep::PublisherQueue, [this] { OnLoadPhase(); });
 }
 
 LocalPublisher::~LocalPublisher() = default;

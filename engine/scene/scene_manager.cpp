@@ -11,7 +11,7 @@ SceneManager* current = nullptr;
 }
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
-  onLoadPhase_ = engine_.loadPhase.Add([this] { FinishLoads(); });
+  onLoadPhase_ = engine_.OnStep(FrameStep::SceneLoads, [this] { FinishLoads(); });
   current = this;
 }
 

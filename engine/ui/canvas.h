@@ -11,6 +11,8 @@ namespace engine {
 // Its rect always fills the screen; canvas units are screen pixels / scaleFactor().
 class Canvas : public Component {
  public:
+  Canvas() { ListIn<Canvas>(); }
+
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   // 0 scales by width, 1 by height; between, a logarithmic blend of the two scales.
   float matchWidthOrHeight = 0.5f;

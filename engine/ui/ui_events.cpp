@@ -51,23 +51,54 @@ void TopmostHit(SceneObject& o, const Rect& parentWorld, glm::vec2 canvasPoint, 
   for (const auto& child : o.children()) TopmostHit(*child, world, canvasPoint, false, top);
 }
 
-// A hook may add, disable or deactivate components on the way; we hold them weakly and stop
-// once the object is gone.
-void Send(SceneObject& target, void (Component::*hook)(const PointerEvent&), const PointerEvent& e) {
-  std::vector<Ref<Component>> components;
-  for (const auto& c : target.components()) components.emplace_back(c.get());
-  Ref<SceneObject> self(target);
-  for (const Ref<Component>& r : components) {
-    if (!Alive(self.Get())) return;
-    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) (c->*hook)(e);
+// Scene order of two objects of one engine: scenes in load order, then depth-first.
+bool Before(const SceneObject& a, const SceneObject& b, const Engine& engine) {
+  if (&a.scene() != &b.scene()) {
+    for (const auto& s : engine.scenes()) {
+      if (s.get() == &a.scene()) return true;
+      if (s.get() == &b.scene()) return false;
+    }
+    return false;
   }
+  // Paths from the root, compared level by level.
+  auto path = [](const SceneObject& o) {
+    std::vector<const SceneObject*> p;
+    for (const SceneObject* x = &o; x; x = x->parent()) p.push_back(x);
+    std::reverse(p.begin(), p.end());
+    return p;
+  };
+  std::vector<const SceneObject*> pa = path(a), pb = path(b);
+  size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();  // an ancestor comes first
+  const auto& siblings = pa[i]->parent() ? pa[i]->parent()->children() : a.scene().roots();
+  for (const auto& s : siblings) {
+    if (s.get() == pa[i]) return true;
+    if (s.get() == pb[i]) return false;
+  }
+  return false;
 }
 
 }  // namespace
 
 UiEvents::UiEvents(Engine& engine, Pointer& pointer)
-    : engine_(engine), pointer_(pointer), sampled_(pointer.sampled.Add([this] { Dispatch(); })) {
+    : engine_(engine),
+      pointer_(pointer),
+      dispatch_(engine.OnStep(FrameStep::PointerDispatch, [this] { Dispatch(); })) {
   current = this;
+}
+
+// A hook may add, disable or deactivate components on the way; we hold them weakly and stop
+// once the object is gone.
+void UiEvents::Send(SceneObject& target, void (Component::*hook)(const PointerEvent&), const char* name,
+                    const PointerEvent& e) {
+  receivers_.clear();
+  for (const auto& c : target.components()) receivers_.emplace_back(c.get());
+  Ref<SceneObject> self(target);
+  for (size_t i = 0; i < receivers_.size(); ++i) {
+    if (!Alive(self.Get())) return;
+    if (Component* c = receivers_[i].Get(); c && c->isActiveAndEnabled()) engine_.Call(*c, name, [&] { (c->*hook)(e); });
+  }
 }
 
 UiEvents::~UiEvents() {
@@ -79,10 +110,21 @@ UiEvents* UiEvents::Current() { return current; }
 bool UiEvents::IsPointerOverUi() const { return IsPointerOverUi(pointer_.position()); }
 
 SceneObject* UiEvents::Raycast(glm::vec2 screenPos) const {
-  std::vector<Canvas*> canvases = engine_.FindObjectsOfType<Canvas>();
-  // Stable, so equal orders keep scene order; the last is on top.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sortingOrder, equal orders in scene order; the last is on top. An insertion sort: there
+  // are a handful, and it needs no buffer.
+  std::vector<Canvas*>& canvases = canvases_;
+  canvases.clear();
+  for (Canvas* c : engine_.Enabled<Canvas>()) {
+    auto at = canvases.end();
+    while (at != canvases.begin()) {
+      Canvas* prev = *(at - 1);
+      if (prev->sortingOrder < c->sortingOrder ||
+          (prev->sortingOrder == c->sortingOrder && Before(prev->object(), c->object(), engine_)))
+        break;
+      --at;
+    }
+    canvases.insert(at, c);
+  }
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
     if (!canvas->isActiveAndEnabled()) continue;
@@ -102,8 +144,8 @@ SceneObject* UiEvents::TargetAt(glm::vec2 screenPos) const {
 
 void UiEvents::Dispatch() {
   // A copy: hooks may queue more pointer input (it waits for the next frame anyway).
-  std::vector<PointerEvent> events = pointer_.eventsThisFrame();
-  for (const PointerEvent& e : events) {
+  events_.assign(pointer_.eventsThisFrame().begin(), pointer_.eventsThisFrame().end());
+  for (const PointerEvent& e : events_) {
     switch (e.type) {
       case PointerEvent::Type::Down: Down(e); break;
       case PointerEvent::Type::Move: Drag(e); break;
@@ -115,12 +157,12 @@ void UiEvents::Dispatch() {
 void UiEvents::Down(const PointerEvent& e) {
   SceneObject* target = TargetAt(e.position);
   pressed_ = target;
-  if (target) Send(*target, &Component::OnPointerDown, e);
+  if (target) Send(*target, &Component::OnPointerDown, "OnPointerDown", e);
 }
 
 void UiEvents::Drag(const PointerEvent& e) {
   SceneObject* target = pressed_.Get();
-  if (Alive(target)) Send(*target, &Component::OnPointerDrag, e);
+  if (Alive(target)) Send(*target, &Component::OnPointerDrag, "OnPointerDrag", e);
 }
 
 void UiEvents::Up(const PointerEvent& e) {
@@ -128,8 +170,8 @@ void UiEvents::Up(const PointerEvent& e) {
   pressed_ = nullptr;
   if (!Alive(target)) return;
   Ref<SceneObject> held(target);
-  Send(*target, &Component::OnPointerUp, e);
-  if (Alive(held.Get()) && TargetAt(e.position) == target) Send(*target, &Component::OnPointerClick, e);
+  Send(*target, &Component::OnPointerUp, "OnPointerUp", e);
+  if (Alive(held.Get()) && TargetAt(e.position) == target) Send(*target, &Component::OnPointerClick, "OnPointerClick", e);
 }
 
 }  // namespace engine

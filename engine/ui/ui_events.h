@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -10,10 +11,12 @@
 namespace engine {
 
 class Engine;
+class Canvas;
 class Pointer;
 struct PointerEvent;
 
-// Routes the pointer's events to the UI, right after each sample, in order.
+// Routes the pointer's events to the UI in the input phase, after the pointer is sampled
+// (FrameStep::PointerDispatch), in order.
 //  - Down: the topmost raycast-target graphic under the pointer is hit (canvases by
 //    sortingOrder, then scene order; within a canvas the later in depth-first order). The
 //    press goes to the nearest object from it upwards with a component that wants pointer
@@ -51,12 +54,18 @@ class UiEvents {
   void Drag(const PointerEvent& e);
   void Up(const PointerEvent& e);
   SceneObject* TargetAt(glm::vec2 screenPos) const;
+  void Send(SceneObject& target, void (Component::*hook)(const PointerEvent&), const char* name,
+            const PointerEvent& e);
 
   Engine& engine_;
   Pointer& pointer_;
   Ref<SceneObject> pressed_;
   WorldRaycaster world_;
-  Subscription sampled_;
+  Subscription dispatch_;
+  // Buffers kept for their capacity; a hit test and a dispatch allocate nothing once warm.
+  mutable std::vector<Canvas*> canvases_;
+  std::vector<PointerEvent> events_;
+  std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine

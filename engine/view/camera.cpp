@@ -8,32 +8,13 @@
 #include "engine/input/pointer.h"
 
 namespace engine {
-namespace {
-
-// Enabled cameras in the order they were enabled; main() picks from these.
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
-void Forget(Camera* c) { std::erase(Enabled(), c); }
-
-}  // namespace
-
-Camera::~Camera() { Forget(this); }
-
-void Camera::OnEnable() {
-  if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
-}
-
-void Camera::OnDisable() { Forget(this); }
 
 Camera* Camera::main() {
   const Engine* current = Engine::CurrentOrNull();
+  if (!current) return nullptr;
   Camera* tagged = nullptr;
   Camera* any = nullptr;
-  for (Camera* c : Enabled()) {
-    if (!c->isActiveAndEnabled() || &c->engine() != current) continue;
+  for (Camera* c : current->Enabled<Camera>()) {
     if (!any || c->depth > any->depth) any = c;
     if (c->object().CompareTag("MainCamera") && (!tagged || c->depth > tagged->depth)) tagged = c;
   }

@@ -21,7 +21,7 @@ struct Ray {
 // camera along its forward axis.
 class Camera : public Component {
  public:
-  ~Camera() override;
+  Camera() { ListIn<Camera>(); }
 
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -44,9 +44,6 @@ class Camera : public Component {
   // From the near plane through the point, away from the camera.
   Ray ViewportPointToRay(glm::vec2 viewport) const;
   Ray ScreenPointToRay(glm::vec2 screen) const;
-
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   std::optional<glm::vec2> pixelSize_;

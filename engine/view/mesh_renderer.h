@@ -10,6 +10,8 @@ namespace engine {
 // object's transform, in one flat colour.
 class MeshRenderer : public Component {
  public:
+  MeshRenderer() { ListIn<MeshRenderer>(); }
+
   std::string mesh = "box";
   Color color = Color::White();
   bool castShadows = true;

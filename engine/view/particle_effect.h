@@ -11,6 +11,8 @@ namespace engine {
 // effects of the children too, as one effect made of parts.
 class ParticleEffect : public Component {
  public:
+  ParticleEffect() { ListIn<ParticleEffect>(); }
+
   std::string kind = "puff";  // "puff", "sparks", "explosion", "money", "shot", ...
   Color color = Color::White();
   float duration = 0.6f;  // scaled seconds one burst lasts

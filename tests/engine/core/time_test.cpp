@@ -40,8 +40,9 @@ TEST_F(CoreTest, FixedStepsRunInScaledTime) {
     EXPECT_TRUE(Time::inFixedTimeStep);
     order.push_back("FixedUpdate");
   };
-  Subscription physics = engine.physicsStep.Add([&](float dt) {
-    EXPECT_FLOAT_EQ(dt, 0.02f);
+  Subscription physics = engine.OnStep(FrameStep::PhysicsStep, [&] {
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.02f);
+    EXPECT_TRUE(Time::inFixedTimeStep);
     order.push_back("physics");
   });
   Step();  // P starts

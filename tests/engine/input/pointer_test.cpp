@@ -109,9 +109,9 @@ TEST_F(PointerTest, EventsWaitForTheInputPhase) {
   EXPECT_EQ(probe.seenDown, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(PointerTest, SampledSeesTheNewStateAndLateQueuesWait) {
+TEST_F(PointerTest, DispatchSeesTheNewStateAndLateQueuesWait) {
   std::vector<bool> seen;
-  Subscription s = pointer.sampled.Add([&] {
+  Subscription s = engine.OnStep(FrameStep::PointerDispatch, [&] {
     seen.push_back(pointer.pressedThisFrame());
     if (pointer.pressedThisFrame()) pointer.Release({0, 0});  // lands next frame
   });

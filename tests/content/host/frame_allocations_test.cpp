@@ -1,0 +1,94 @@
+// A steady frame allocates nothing: every allocation in this binary is counted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "content/game_host.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/vehicle/ai_driver.h"
+
+namespace {
+std::atomic<long> allocations{0};
+std::atomic<bool> counting{false};
+
+void* Allocate(std::size_t size, std::size_t align = 0) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                                              : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return Allocate(size, static_cast<std::size_t>(align)); }
+void* operator new[](std::size_t size, std::align_val_t align) { return Allocate(size, static_cast<std::size_t>(align)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace pursuit {
+namespace {
+
+constexpr float kFrame = 1.0f / 40;
+
+// Allocations over frames of a level that has been running for a while, the robber driving;
+// without AI drivers, the robber rolls on without steering.
+long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
+  engine::Layers::Reset();
+  engine::log::SetStderr(false);
+  GameOptions options;
+  options.startLevel = level;
+  GameHost host(options);
+  host.Start();
+  const std::string scene = "Level" + std::to_string(level);
+  for (int i = 0; i < 400 && host.PlayScene() != scene; ++i) host.Frame(kFrame);
+  EXPECT_EQ(host.PlayScene(), scene);
+  if (!aiDrivers)
+    for (engine::AIDriver* driver : host.engine().FindObjectsOfType<engine::AIDriver>()) driver->SetEnabled(false);
+  for (int i = 0; i < 80; ++i) host.Frame(kFrame);
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < frames; ++i) host.Frame(kFrame);
+  counting = false;
+  engine::log::SetStderr(true);
+  return allocations.load();
+}
+
+TEST(FrameAllocations, SteadyFramesOfALevelAllocateNothingButTheAiDriver) {
+  for (int level : {1, 12}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(AllocationsOverSteadyFrames(level, 100, false), 0);
+  }
+}
+
+// AIDriver::BuildCourse still allocates once per fixed step (its course vector); enable this
+// when it keeps its buffers.
+TEST(FrameAllocations, DISABLED_SteadyFramesOfALevelAllocateNothing) {
+  for (int level : {1, 12}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(AllocationsOverSteadyFrames(level, 100, true), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pursuit
