@@ -21,6 +21,8 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
   SLS::Reset();
   engine::Random::Seed(options_.seed);
 
+  // Each system hooks into its own FrameStep, so the order below decides nothing about
+  // the frame; it only has to give every system what it is built on.
   engine_ = std::make_unique<engine::Engine>();
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   audio_->SetDeviceDriven(options_.deviceAudio);

@@ -21,8 +21,15 @@ Routine Hold(bool& ended, int& resumes) {
   }
 }
 
-// The whole frame order, as engine.h states it, over a parent A and its child B.
+// The whole frame order, as engine.h states it, over a parent A and its child B, with a
+// hook on every step of the engine's systems.
 TEST_F(CoreTest, FrameOrderAcrossTwoObjects) {
+  // Subscribed last step first: the step decides, not who came first.
+  std::vector<Subscription> steps;
+  for (size_t i = kFrameStepCount; i-- > 0;) {
+    auto step = static_cast<FrameStep>(i);
+    steps.push_back(engine.OnStep(step, [this, step] { calls.push_back(std::string("step ") + Name(step)); }));
+  }
   Probe* a = nullptr;
   {
     Engine::BuildScope scope(engine);
@@ -38,21 +45,30 @@ TEST_F(CoreTest, FrameOrderAcrossTwoObjects) {
   Step();
   calls.push_back("frame 2");
   Step();
-  EXPECT_EQ(calls, (CallLog{
-                       "built",
-                       "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
-                       "frame 1",
-                       // nothing has started yet, so the frame's fixed step calls no one
-                       "A.Start", "A.RoutineBegin", "B.Start",
-                       "A.Update", "B.Update",
-                       "A.LateUpdate", "B.LateUpdate",
-                       "frame 2",
-                       "A.FixedUpdate", "B.FixedUpdate",
-                       "A.Update", "B.Update",
-                       "A.Resume",
-                       "A.LateUpdate", "B.LateUpdate",
-                       "B.OnDisable", "B.OnDestroy", "A.OnDisable", "A.OnDestroy",
-                   }));
+  const CallLog loadAndInput = {"step audio clock", "step scene loads",
+                                "step publisher queue", "step pointer sample", "step pointer dispatch"};
+  CallLog expected = {"built", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "frame 1"};
+  expected.insert(expected.end(), loadAndInput.begin(), loadAndInput.end());
+  for (const char* call : {
+           // nothing has started yet, so the frame's fixed step calls no one but physics
+           "step physics step",
+           "A.Start", "A.RoutineBegin", "B.Start",
+           "A.Update", "B.Update",
+           "A.LateUpdate", "B.LateUpdate",
+           "step draw",
+           "frame 2"})
+    expected.push_back(call);
+  expected.insert(expected.end(), loadAndInput.begin(), loadAndInput.end());
+  for (const char* call : {
+           "A.FixedUpdate", "B.FixedUpdate", "step physics step",
+           "A.Update", "B.Update",
+           "A.Resume",
+           "A.LateUpdate", "B.LateUpdate",
+           "step draw",
+           "B.OnDisable", "B.OnDestroy", "A.OnDisable", "A.OnDestroy"})
+    expected.push_back(call);
+  EXPECT_EQ(calls, expected);
+  steps.clear();
   calls.clear();
   Step();
   EXPECT_TRUE(calls.empty());
@@ -358,6 +374,46 @@ TEST_F(CoreTest, UnloadedSceneDoesNotStayActive) {
   EXPECT_TRUE(engine.scenes().empty());
   EXPECT_EQ(engine.activeScene(), nullptr);
   EXPECT_EQ(engine.CreateObject("o").scene().name(), "Untitled");
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The frame keeps lists of only the components with per-frame hooks; they must follow the
+// tree through every change, also under objects that have no such component themselves.
+TEST_F(CoreTest, UpdatesFollowSceneOrderAsObjectsComeGoMoveAndActivate) {
+  SceneObject& plain = engine.CreateObject("plain");  // no components at all
+  Probe& a = Make("A");
+  Probe& b = Make("B");
+  Probe& c = Make("C", &plain);
+  auto updates = [&] {
+    calls.clear();
+    Step();
+    CallLog out;
+    for (const auto& call : calls)
+      if (call.ends_with(".Update")) out.push_back(call.substr(0, call.find('.')));
+    return out;
+  };
+  EXPECT_EQ(updates(), (CallLog{"C", "A", "B"}));
+  Make("D", &a.object());
+  EXPECT_EQ(updates(), (CallLog{"C", "A", "D", "B"}));
+  c.transform().SetParent(&b.transform());
+  EXPECT_EQ(updates(), (CallLog{"A", "D", "B", "C"}));
+  b.object().SetActive(false);
+  EXPECT_EQ(updates(), (CallLog{"A", "D"}));
+  c.transform().SetParent(&plain.transform());  // out of the inactive subtree, under plain again
+  b.object().SetActive(true);
+  EXPECT_EQ(updates(), (CallLog{"C", "A", "D", "B"}));
+  engine.Destroy(a);  // the component only: D stays
+  EXPECT_EQ(updates(), (CallLog{"C", "D", "B"}));
+  EXPECT_EQ(updates(), (CallLog{"C", "D", "B"}));  // and after it is freed
+  engine.Destroy(plain);
+  Make("E", &b.object());
+  EXPECT_EQ(updates(), (CallLog{"D", "B", "E"}));
+  EXPECT_EQ(updates(), (CallLog{"D", "B", "E"}));
 }
 
 }  // namespace
