@@ -29,6 +29,24 @@ void BM_FrameWithActiveObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithActiveObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A town's worth of components without per-frame hooks (renderers, colliders) around a few
+// that update: the frame should cost what the few cost.
+class Idle : public engine::Component {};
+
+void BM_FrameWithIdleComponents(benchmark::State& state) {
+  engine::Engine e;
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    engine::SceneObject& o = e.CreateObject("prop");
+    o.AddComponent<Idle>();
+    if (i % 300 == 0) o.AddComponent<Spinner>();
+  }
+  e.Frame(1.0f / 40);
+  for (auto _ : state) e.Frame(1.0f / 40);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameWithIdleComponents)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 // Start-up to the first frame: the store opened (and on a first run filled with the
 // defaults), the main scene built and the first scene requested.
 void BM_StartupToFirstFrame(benchmark::State& state) {

@@ -1,12 +1,8 @@
 #include "engine/core/engine.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -25,37 +21,11 @@ std::vector<SceneObject*> Children(const SceneObject& o) {
   return out;
 }
 
-// Frame times are sums of floats; a wait that is due "now" must not slip a frame by rounding.
-constexpr double kTimeEpsilon = 1e-6;
-
 }  // namespace
 
 [[noreturn]] void DeadRefAccess(const char* typeName) {
   std::fprintf(stderr, "fatal: access through a reference to a destroyed %s\n", typeName);
   std::abort();
-}
-
-namespace detail {
-void BeginWait(Routine::promise_type& p, Routine::WaitKind kind, double seconds) {
-  p.wait = kind;
-  p.frame = Time::frameCount;
-  p.condition = nullptr;
-  if (kind == Routine::WaitKind::ScaledUntil) p.until = Time::time + seconds;
-  if (kind == Routine::WaitKind::RealUntil) p.until = Time::unscaledTime + seconds;
-}
-}  // namespace detail
-
-const char* Name(FrameStep step) {
-  switch (step) {
-    case FrameStep::AudioClock: return "audio clock";
-    case FrameStep::SceneLoads: return "scene loads";
-    case FrameStep::PublisherQueue: return "publisher queue";
-    case FrameStep::PointerSample: return "pointer sample";
-    case FrameStep::PointerDispatch: return "pointer dispatch";
-    case FrameStep::PhysicsStep: return "physics step";
-    case FrameStep::Draw: return "draw";
-  }
-  return "?";
 }
 
 namespace detail {
@@ -105,46 +75,6 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return current; }
-
-namespace {
-std::string TypeName(const Component& c) {
-  const char* mangled = typeid(c).name();
-  int status = 0;
-  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string out = status == 0 && plain ? plain : mangled;
-  std::free(plain);
-  return out;
-}
-
-std::string What() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception that is no std::exception";
-  }
-}
-}  // namespace
-
-void Engine::Fault(Component& c, const char* hook) {
-  const SceneObject& o = *c.object_;
-  bool again = c.faultFrame_ == Time::frameCount;
-  log::Error(std::string(hook) + " of " + TypeName(c) + " on '" + o.name + "' in scene '" + o.scene_->name() +
-             "' threw: " + What() + (again ? "" : "; the component is disabled"));
-  if (again) return;
-  c.faultFrame_ = Time::frameCount;
-  StopAllRoutines(c);
-  c.SetEnabled(false);
-}
-
-void Engine::Raise(FrameStep step) {
-  try {
-    steps_[static_cast<size_t>(step)].Invoke();
-  } catch (...) {
-    log::Error(std::string("the ") + Name(step) + " step threw: " + What());
-  }
-}
 
 void Engine::Join(Component& c) {
   if (c.registry_ < 0) return;
@@ -357,96 +287,6 @@ void Engine::Destroy(Component& component) {
   componentsToDestroy_.emplace_back(component);
 }
 
-// ---- routines ----
-
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  if (!owner.object_->activeInHierarchy_ || owner.object_->destroyed_ || owner.destroyed_) {
-    log::Error("Routine couldn't be started because the object '" + owner.object_->name + "' is inactive");
-    h.destroy();
-    return {};
-  }
-  routines_.push_back({h, &owner, ++nextRoutineId_});
-  RoutineHandle handle{nextRoutineId_};
-  Resume(routines_.size() - 1);
-  return handle;
-}
-
-void Engine::Resume(size_t i) {
-  Routine::Handle h = routines_[i].handle;
-  routines_[i].running = true;
-  h.promise().wait = Routine::WaitKind::None;
-  h.resume();
-  RoutineSlot& s = routines_[i];  // the vector may have grown while the routine ran
-  s.running = false;
-  if (std::exception_ptr error = h.promise().error) {
-    Component* owner = s.owner;
-    DestroyRoutine(s);
-    try {
-      std::rethrow_exception(error);
-    } catch (...) {
-      Fault(*owner, "a routine");
-    }
-    return;
-  }
-  if (h.done() || s.stopped) DestroyRoutine(s);
-}
-
-void Engine::DestroyRoutine(RoutineSlot& s) {
-  Routine::Handle h = s.handle;
-  s.handle = nullptr;
-  s.stopped = true;
-  if (h) h.destroy();  // runs the destructors of the routine's locals
-}
-
-void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    RoutineSlot& s = routines_[i];
-    if (s.id != handle.id || s.owner != &owner || !s.handle) continue;
-    if (s.running) s.stopped = true;  // it is finished off when it next suspends
-    else DestroyRoutine(s);
-    return;
-  }
-}
-
-void Engine::StopAllRoutines(Component& owner) {
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i].owner != &owner || !routines_[i].handle) continue;
-    if (routines_[i].running) routines_[i].stopped = true;
-    else DestroyRoutine(routines_[i]);
-  }
-}
-
-void Engine::ResumeRoutines() {
-  size_t count = routines_.size();  // routines started during this pass wait for the next frame
-  for (size_t i = 0; i < count; ++i) {
-    RoutineSlot& s = routines_[i];
-    if (!s.handle || s.stopped || s.running) continue;
-    if (s.owner->destroyed()) continue;  // no more calls; it is stopped at the end of the frame
-    if (s.owner->faultFrame_ == Time::frameCount) continue;
-    Routine::promise_type& p = s.handle.promise();
-    bool ready = false;
-    if (Time::frameCount > p.frame) {
-      switch (p.wait) {
-        case Routine::WaitKind::ScaledUntil: ready = Time::time + kTimeEpsilon >= p.until; break;
-        case Routine::WaitKind::RealUntil: ready = Time::unscaledTime + kTimeEpsilon >= p.until; break;
-        case Routine::WaitKind::Condition: ready = !p.condition || p.condition(); break;
-        case Routine::WaitKind::NextFrame:
-        case Routine::WaitKind::None: ready = true; break;
-      }
-    }
-    if (ready) Resume(i);
-  }
-  std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
-}
-
-size_t Engine::routineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) {
-    return s.handle && !s.stopped;
-  }));
-}
-
 size_t Engine::objectCount() const {
   struct Count {
     static size_t Run(const SceneObject& o) {
@@ -459,139 +299,6 @@ size_t Engine::objectCount() const {
   for (auto& s : scenes_)
     for (auto& r : s->roots()) n += Count::Run(*r);
   return n;
-}
-
-// ---- the frame ----
-
-void Engine::CollectHooked(SceneObject& o) {
-  if (!o.activeInHierarchy_ || o.destroyed_ || o.hookedBelow_ == 0) return;
-  for (auto& owned : o.components_) {
-    Component* c = owned.get();
-    if (!c->hooks_) continue;
-    if (c->hooks_ & Component::kFixedUpdate) fixed_.push_back(c);
-    if (c->hooks_ & Component::kUpdate) update_.push_back(c);
-    if (c->hooks_ & Component::kLateUpdate) late_.push_back(c);
-    if (!c->started_) toStart_.push_back(c);
-  }
-  for (auto& child : o.children_) CollectHooked(*child);
-}
-
-void Engine::RebuildOrder() {
-  if (!orderDirty_) return;
-  orderDirty_ = false;
-  fixed_.clear();
-  update_.clear();
-  late_.clear();
-  toStart_.clear();
-  for (auto& s : scenes_)
-    if (s->loaded_)
-      for (auto& r : s->roots_) CollectHooked(*r);
-}
-
-namespace {
-inline bool Live(const Component& c) { return c.isActiveAndEnabled(); }
-}  // namespace
-
-void Engine::RunFixedSteps() {
-  fixedAccumulator_ += Time::deltaTime;
-  float frameDelta = Time::deltaTime;
-  while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
-    fixedAccumulator_ -= Time::fixedDeltaTime;
-    Time::fixedTime += Time::fixedDeltaTime;
-    Time::deltaTime = Time::fixedDeltaTime;
-    Time::inFixedTimeStep = true;
-    RebuildOrder();
-    // Only started components: Start comes before any other per-frame call. By index and
-    // to the count at the start: the list is only rebuilt between passes.
-    for (size_t i = 0, n = fixed_.size(); i < n; ++i) {
-      Component& c = *fixed_[i];
-      if (c.started_ && Live(c)) PerFrame(c, "FixedUpdate", [&] { c.FixedUpdate(); });
-    }
-    Raise(FrameStep::PhysicsStep);
-    Time::inFixedTimeStep = false;
-  }
-  Time::deltaTime = frameDelta;
-}
-
-void Engine::RunUpdates() {
-  RebuildOrder();
-  if (!toStart_.empty()) {
-    for (size_t i = 0, n = toStart_.size(); i < n; ++i) {
-      Component& c = *toStart_[i];
-      if (!c.started_ && Live(c)) {
-        c.started_ = true;
-        PerFrame(c, "Start", [&] { c.Start(); });
-      }
-    }
-    // A component disabled now starts when it is enabled; the list keeps it until then.
-    // What Start built or destroyed made the lists dirty; they are rebuilt before use.
-    if (!orderDirty_) std::erase_if(toStart_, [](const Component* c) { return c->started_; });
-  }
-  for (size_t i = 0, n = update_.size(); i < n; ++i) {
-    Component& c = *update_[i];
-    if (c.started_ && Live(c)) PerFrame(c, "Update", [&] { c.Update(); });
-  }
-}
-
-void Engine::RunLateUpdates() {
-  RebuildOrder();
-  for (size_t i = 0, n = late_.size(); i < n; ++i) {
-    Component& c = *late_[i];
-    if (c.started_ && Live(c)) PerFrame(c, "LateUpdate", [&] { c.LateUpdate(); });
-  }
-}
-
-void Engine::Frame(float unscaledDelta) {
-  if (inFrame_) {
-    log::Error("Engine::Frame was called from inside a frame; the call is ignored");
-    return;
-  }
-  if (current != this) {
-    log::Error("Engine::Frame was called on an engine that is not the current one; the call is ignored");
-    return;
-  }
-  inFrame_ = true;
-  if (unscaledDelta < 0) unscaledDelta = 0;
-  ++Time::frameCount;
-  float scale = std::max(0.0f, Time::timeScale);
-  Time::unscaledDeltaTime = unscaledDelta;
-  Time::unscaledTime += unscaledDelta;
-  Time::deltaTime = std::min(unscaledDelta, Time::maximumDeltaTime) * scale;
-  Time::time += Time::deltaTime;
-  Time::fixedUnscaledDeltaTime = scale > 0 ? Time::fixedDeltaTime / scale : Time::fixedDeltaTime;
-
-  Raise(FrameStep::AudioClock);
-  Raise(FrameStep::SceneLoads);
-  Raise(FrameStep::PublisherQueue);
-  Raise(FrameStep::PointerSample);
-  Raise(FrameStep::PointerDispatch);
-  RunFixedSteps();
-  RunUpdates();
-  ResumeRoutines();
-  RunLateUpdates();
-  Raise(FrameStep::Draw);
-  FlushDestroys();
-  inFrame_ = false;
-}
-
-void Engine::Quit() {
-  // Every awake component of the active part of the loaded scenes, in scene order.
-  std::vector<Component*> all;
-  struct Walk {
-    static void Run(std::vector<Component*>& out, SceneObject& o) {
-      if (!o.activeInHierarchy_ || o.destroyed_) return;
-      for (auto& c : o.components_) out.push_back(c.get());
-      for (auto& c : o.children_) Run(out, *c);
-    }
-  };
-  for (auto& s : scenes_)
-    if (s->loaded_)
-      for (auto& r : s->roots_) Walk::Run(all, *r);
-  std::vector<Ref<Component>> alive(all.begin(), all.end());
-  for (Ref<Component>& r : alive)
-    if (Component* c = r.Get(); c && c->awoken_ && !c->destroyed_ && !c->object_->destroyed_)
-      Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-  quitting.Invoke();
 }
 
 // ---- destruction ----

@@ -21,8 +21,9 @@
 //
 // An exception from a hook or a routine does not leave the frame: it is logged with the
 // object and scene, the component is disabled and its routines stopped, and it gets no
-// other per-frame call in that frame. One from a step's hook is logged and the step goes
-// on with its next hook. Frame called from inside a frame is refused with a message.
+// other per-frame call in that frame. One that escapes a step's hook is logged, and the
+// frame goes on with the next step. Frame called from inside a frame is refused with a
+// message.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,9 @@ class Engine {
   friend class Component;
   friend class Transform;
   friend class Scene;
+
+  // Frame times are sums of floats; a wait that is due "now" must not slip a frame by rounding.
+  static constexpr double kTimeEpsilon = 1e-6;
 
   struct RoutineSlot {
     Routine::Handle handle;
