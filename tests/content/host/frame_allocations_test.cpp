@@ -6,10 +6,13 @@
 #include <new>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "content/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/car_controller.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -51,8 +54,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 40;
 
-// Allocations over frames of a level that has been running for a while, the robber driving;
-// without AI drivers, the robber rolls on without steering.
+// Allocations over frames of a level that has been running for a while, the robber driving:
+// by its AI driver, or without one at full throttle straight ahead.
 long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
   engine::Layers::Reset();
   engine::log::SetStderr(false);
@@ -63,18 +66,27 @@ long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
   const std::string scene = "Level" + std::to_string(level);
   for (int i = 0; i < 400 && host.PlayScene() != scene; ++i) host.Frame(kFrame);
   EXPECT_EQ(host.PlayScene(), scene);
-  if (!aiDrivers)
+  auto* car = host.engine().FindObjectOfType<engine::CarController>();
+  if (!car) {
+    ADD_FAILURE() << "no car in " << scene;
+    return -1;
+  }
+  if (!aiDrivers) {
     for (engine::AIDriver* driver : host.engine().FindObjectsOfType<engine::AIDriver>()) driver->SetEnabled(false);
+    car->controls = {0, 1, 0, true, true};
+  }
   for (int i = 0; i < 80; ++i) host.Frame(kFrame);
+  const glm::vec3 from = car->transform().position();
   allocations = 0;
   counting = true;
   for (int i = 0; i < frames; ++i) host.Frame(kFrame);
   counting = false;
+  EXPECT_GT(glm::distance(car->transform().position(), from), 10.0f) << "the robber did not drive";
   engine::log::SetStderr(true);
   return allocations.load();
 }
 
-TEST(FrameAllocations, SteadyFramesOfALevelAllocateNothingButTheAiDriver) {
+TEST(FrameAllocations, SteadyFramesOfALevelWithoutTheAiDriverAllocateNothing) {
   for (int level : {1, 12}) {
     SCOPED_TRACE("level " + std::to_string(level));
     EXPECT_EQ(AllocationsOverSteadyFrames(level, 100, false), 0);
