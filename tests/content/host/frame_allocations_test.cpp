@@ -11,7 +11,6 @@
 #include "content/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
 
 namespace {
@@ -54,9 +53,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 40;
 
-// Allocations over frames of a level that has been running for a while, the robber driving:
-// by its AI driver, or without one at full throttle straight ahead.
-long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
+// Allocations over frames of a level that has been running for a while, the robber driving.
+long AllocationsOverSteadyFrames(int level, int frames) {
   engine::Layers::Reset();
   engine::log::SetStderr(false);
   GameOptions options;
@@ -71,10 +69,6 @@ long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
     ADD_FAILURE() << "no car in " << scene;
     return -1;
   }
-  if (!aiDrivers) {
-    for (engine::AIDriver* driver : host.engine().FindObjectsOfType<engine::AIDriver>()) driver->SetEnabled(false);
-    car->controls = {0, 1, 0, true, true};
-  }
   for (int i = 0; i < 80; ++i) host.Frame(kFrame);
   const glm::vec3 from = car->transform().position();
   allocations = 0;
@@ -86,19 +80,10 @@ long AllocationsOverSteadyFrames(int level, int frames, bool aiDrivers) {
   return allocations.load();
 }
 
-TEST(FrameAllocations, SteadyFramesOfALevelWithoutTheAiDriverAllocateNothing) {
+TEST(FrameAllocations, SteadyFramesOfALevelAllocateNothing) {
   for (int level : {1, 12}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    EXPECT_EQ(AllocationsOverSteadyFrames(level, 100, false), 0);
-  }
-}
-
-// AIDriver::BuildCourse still allocates once per fixed step (its course vector); enable this
-// when it keeps its buffers.
-TEST(FrameAllocations, DISABLED_SteadyFramesOfALevelAllocateNothing) {
-  for (int level : {1, 12}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    EXPECT_EQ(AllocationsOverSteadyFrames(level, 100, true), 0);
+    EXPECT_EQ(AllocationsOverSteadyFrames(level, 100), 0);
   }
 }
 
