@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,26 @@ TEST_F(UiEventsTest, WorldTakesPressesTheUiDoesNotCover) {
   Tap({50, 50});
   Tap({500, 500});
   EXPECT_EQ(log, (Log{"down car", "up car", "click car"}));
+}
+
+// A button action that throws stops at its button: logged, the button disabled, the other
+// components of the object and the rest of the frame go on.
+TEST_F(UiEventsTest, AnActionThatThrowsDisablesItsButtonAndTheFrameGoesOn) {
+  log::MemorySink sink;
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& ok = Box(canvas, "ok", 0, 0, 200, 200);
+  Button& button = ok.AddComponent<Button>();
+  button.onClick.AddPersistent([] { throw std::runtime_error("no level 13"); });
+  ok.AddComponent<Recorder>(log, "ok");
+  Tap({50, 50});
+  EXPECT_TRUE(sink.Contains("OnPointerClick of engine::Button on 'ok' in scene 'Untitled' threw: no level 13; the "
+                            "component is disabled"));
+  EXPECT_FALSE(button.enabled());
+  EXPECT_EQ(log, (Log{"down ok", "up ok", "click ok"}));
+  log.clear();
+  Tap({50, 50});
+  EXPECT_EQ(log, (Log{"down ok", "up ok", "click ok"}));
+  EXPECT_EQ(sink.Lines().size(), 1u);
 }
 
 }  // namespace
