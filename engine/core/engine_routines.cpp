@@ -93,7 +93,16 @@ void Engine::ResumeRoutines() {
       switch (p.wait) {
         case Routine::WaitKind::ScaledUntil: ready = Time::time + kTimeEpsilon >= p.until; break;
         case Routine::WaitKind::RealUntil: ready = Time::unscaledTime + kTimeEpsilon >= p.until; break;
-        case Routine::WaitKind::Condition: ready = !p.condition || p.condition(); break;
+        case Routine::WaitKind::Condition:
+          try {
+            ready = !p.condition || p.condition();
+          } catch (...) {
+            // By index: the condition may have started routines and moved the slots.
+            Component* owner = routines_[i].owner;
+            DestroyRoutine(routines_[i]);
+            Fault(*owner, "a routine's wait condition");
+          }
+          break;
         case Routine::WaitKind::NextFrame:
         case Routine::WaitKind::None: ready = true; break;
       }

@@ -14,6 +14,14 @@ Routine ThrowAfter(Probe& p, int frames) {
   throw std::runtime_error("routine failed");
 }
 
+Routine WaitForFailure(int frames) {
+  int left = frames;
+  co_await WaitUntil([&left] {
+    if (--left == 0) throw std::runtime_error("condition failed");
+    return false;
+  });
+}
+
 class FrameGuardTest : public CoreTest {
  protected:
   log::MemorySink logs;
@@ -37,6 +45,10 @@ TEST_F(FrameGuardTest, AThrowInUpdateOrARoutineDisablesThatComponentAndTheFrameG
        }},
       {"routine", "a routine of engine::test::Probe on 'Thrower' in scene 'Untitled' threw: routine failed; the component is disabled",
        [](Probe& p) { p.StartRoutine(ThrowAfter(p, 2)); }},
+      {"wait condition",
+       "a routine's wait condition of engine::test::Probe on 'Thrower' in scene 'Untitled' threw: condition failed; "
+       "the component is disabled",
+       [](Probe& p) { p.StartRoutine(WaitForFailure(2)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
