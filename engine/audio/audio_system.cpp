@@ -15,7 +15,8 @@ std::vector<AudioSystem*> live;  // the newest is current, as with engines
 
 // The clock moves at the start of a frame, so during Update it reads the frame's unscaled
 // time and a sound played then starts from there.
-AudioSystem::AudioSystem(Engine& engine) : frameHook_(engine.OnStep(FrameStep::AudioClock, [this] { AdvanceWithFrame(); })) {
+AudioSystem::AudioSystem(Engine& engine)
+    : frameHook_(engine.OnStep(FrameStep::AudioClock, [this] { AdvanceWithFrame(); })) {
   live.push_back(this);
 }
 

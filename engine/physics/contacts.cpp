@@ -45,7 +45,8 @@ void Send(Collider& c, F&& raise) {
     components.clear();
     for (const auto& comp : target->components()) components.emplace_back(comp.get());
     for (const Ref<Component>& r : components)
-      if (Component* comp = r.Get(); comp && comp->isActiveAndEnabled()) comp->engine().Call(*comp, "a contact", [&] { raise(*comp); });
+      if (Component* comp = r.Get(); comp && comp->isActiveAndEnabled())
+        comp->engine().Call(*comp, "a contact", [&] { raise(*comp); });
   }
 }
 

@@ -97,7 +97,8 @@ void UiEvents::Send(SceneObject& target, void (Component::*hook)(const PointerEv
   Ref<SceneObject> self(target);
   for (size_t i = 0; i < receivers_.size(); ++i) {
     if (!Alive(self.Get())) return;
-    if (Component* c = receivers_[i].Get(); c && c->isActiveAndEnabled()) engine_.Call(*c, name, [&] { (c->*hook)(e); });
+    if (Component* c = receivers_[i].Get(); c && c->isActiveAndEnabled())
+      engine_.Call(*c, name, [&] { (c->*hook)(e); });
   }
 }
 
@@ -171,7 +172,8 @@ void UiEvents::Up(const PointerEvent& e) {
   if (!Alive(target)) return;
   Ref<SceneObject> held(target);
   Send(*target, &Component::OnPointerUp, "OnPointerUp", e);
-  if (Alive(held.Get()) && TargetAt(e.position) == target) Send(*target, &Component::OnPointerClick, "OnPointerClick", e);
+  if (Alive(held.Get()) && TargetAt(e.position) == target)
+    Send(*target, &Component::OnPointerClick, "OnPointerClick", e);
 }
 
 }  // namespace engine
