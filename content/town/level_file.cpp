@@ -23,6 +23,12 @@ constexpr float kWaypointInset = 2;    // waypoints keep this far from the road'
 constexpr float kLegInset = 1;         // the way between them, this far
 constexpr float kStartOffRoute = 1;    // metres the start may lie off the route
 constexpr float kStartHeadingSlack = 30;
+// Far beyond any town's, and low enough that a hostile file cannot exhaust the stack (the
+// library's dump recurses) or take minutes and gigabytes to lay out.
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxListLength = 256;
+constexpr size_t kMaxGridBlocks = 24;  // each way
+constexpr size_t kMaxRoadLines = 128;
 
 // A problem found while reading: the field's path and what is wrong with it.
 struct Bad {
@@ -66,6 +72,8 @@ class Field {
   Field At(size_t i) const { return {Array()[i], path_ + "[" + std::to_string(i) + "]"}; }
   const json& Array() const {
     if (!j_->is_array()) Fail("must be a list");
+    if (j_->size() > kMaxListLength)
+      Fail("has " + std::to_string(j_->size()) + " elements; at most " + std::to_string(kMaxListLength));
     return *j_;
   }
   const json& Object() const {
@@ -149,8 +157,28 @@ class Field {
   std::string path_;
 };
 
+// Before parsing: the library's parser callback would cost time quadratic in a list's length.
+void CheckDepth(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) throw Bad{"", "is nested more than " + std::to_string(kMaxDepth) + " levels deep"};
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
 json ParseJson(std::string_view text) {
   try {
+    CheckDepth(text);
     return json::parse(text);
   } catch (const json::parse_error& e) {
     std::string what = e.what();
@@ -175,6 +203,7 @@ glm::vec2 OnCircle(glm::vec2 center, float radius, float compassDegrees) {
 std::vector<float> Spacings(Field f) {
   std::vector<float> out;
   if (f.Size() < 1) f.Fail("must list at least one block");
+  if (f.Size() > kMaxGridBlocks) f.Fail("must list at most " + std::to_string(kMaxGridBlocks) + " blocks");
   for (size_t i = 0; i < f.Size(); ++i) out.push_back(static_cast<float>(f.At(i).Number(20, 2000)));
   return out;
 }
@@ -251,7 +280,14 @@ TownPlan ReadTown(Field t) {
   TownPlan plan;
   Field roads = t["roads"];
   if (roads.Size() == 0) roads.Fail("a town needs at least one road");
-  for (size_t i = 0; i < roads.Size(); ++i) plan.roads.push_back(ReadRoad(roads.At(i)));
+  size_t lines = 0;
+  for (size_t i = 0; i < roads.Size(); ++i) {
+    plan.roads.push_back(ReadRoad(roads.At(i)));
+    lines += plan.roads.back().lines.size();
+  }
+  // Roads are checked against each other in pairs.
+  if (lines > kMaxRoadLines)
+    roads.Fail("make " + std::to_string(lines) + " streets; a town has at most " + std::to_string(kMaxRoadLines));
 
   if (auto river = t.Find("river")) {
     river->Only({"line", "width"});

@@ -127,6 +127,35 @@ TEST(LevelErrors, TextThatIsNoJsonOrNoObject) {
   EXPECT_EQ(content::ParseLevel("", "level02.json").error.rfind("level02.json: is not valid JSON", 0), 0u);
 }
 
+// Hostile sizes are refused before they can exhaust the stack, the time or the memory.
+TEST(LevelErrors, DeepNestingAndHugeListsAreRefused) {
+  std::string deep = R"({"name": "Deep", "town": {"props": [)";
+  deep += std::string(100000, '[') + std::string(100000, ']') + "]}}";
+  EXPECT_EQ(content::ParseLevel(deep, "level03.json").error, "level03.json: is nested more than 16 levels deep");
+  EXPECT_EQ(content::ParseHub(deep, "hub.json").error, "hub.json: is nested more than 16 levels deep");
+
+  json grid = Valid();
+  json blocks = json::array();
+  for (int i = 0; i < 190; ++i) blocks.push_back(20);  // 3.8 km of 20 m blocks
+  grid["town"]["roads"][0]["grid"]["columns"] = blocks;
+  EXPECT_EQ(content::ParseLevel(grid.dump(), "level03.json").error,
+            "level03.json: town.roads[0].grid.columns: must list at most 24 blocks");
+
+  json grids = Valid();
+  json most = json::array();
+  for (int i = 0; i < 24; ++i) most.push_back(20);
+  grids["town"]["roads"][0]["grid"]["columns"] = grids["town"]["roads"][0]["grid"]["rows"] = most;
+  for (int i = 0; i < 2; ++i) grids["town"]["roads"].push_back(grids["town"]["roads"][0]);
+  EXPECT_EQ(content::ParseLevel(grids.dump(), "level03.json").error,
+            "level03.json: town.roads: make 150 streets; a town has at most 128");
+
+  json props = Valid();
+  props["town"]["props"] = json::array();
+  for (int i = 0; i < 100000; ++i) props["town"]["props"].push_back(json::object());
+  EXPECT_EQ(content::ParseLevel(props.dump(), "level03.json").error,
+            "level03.json: town.props: has 100000 elements; at most 256");
+}
+
 TEST(LevelErrors, TheHubFileHasATownAndNoChase) {
   json hub = {{"name", "Hub"}, {"town", Valid()["town"]}};
   auto parsed = content::ParseHub(hub.dump(), "hub.json");
