@@ -33,16 +33,6 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "pursuit-data";
 }
 
-// time<TAB>kind<TAB>args per line, in the order written. A missing store prints nothing.
-int DumpReports(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) return 0;
-  auto store = engine::KeyValueStore::Open(file);
-  if (!store) return 1;
-  for (const engine::StoredReport& r : engine::ReadReports(*store))
-    std::cout << r.time << '\t' << r.kind << '\t' << r.args << '\n';
-  return 0;
-}
-
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int RunHeadless(const Options& o, double seconds) {
@@ -70,6 +60,10 @@ int RunHeadless(const Options& o, double seconds) {
     trace.AfterFrame(host);
   }
   host.Quit();
+  if (trace.Failed()) {
+    engine::log::Error("cannot write the trace file " + o.traceFile.string() + ": it is incomplete");
+    return 1;
+  }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   std::fprintf(stderr, "headless: %lld frames, %.1f s of game time in %.0f ms; now in %s, level %s\n", frames,
                engine::Time::unscaledTime, ms, host.PlayScene().empty() ? "the main scene" : host.PlayScene().c_str(),
@@ -88,10 +82,14 @@ int main(int argc, char** argv) {
   }
   Options o = *parsed.options;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (auto onto = pursuit::app::OutputOntoStore(o)) {
+    std::cerr << *onto << '\n';
+    return 2;
+  }
   if (!o.logFile.empty() && !engine::log::SetFile(o.logFile)) return 1;
 
   if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
-  if (o.dumpReports) return DumpReports(o.dataDir / "store.db");
+  if (o.dumpReports) return pursuit::app::DumpReports(o.dataDir / "store.db", std::cout);
 
   double seconds = o.seconds.value_or(60);
   if (!o.headless) {

@@ -2,33 +2,58 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "content/scenes.h"
+#include "engine/core/format.h"
 
 namespace pursuit::app {
+namespace {
+
+// Values end up in messages; a huge one would make an unreadable line.
+std::string Shown(std::string_view value) {
+  if (value.size() <= 40) return "'" + std::string(value) + "'";
+  return "'" + std::string(value.substr(0, 40)) + "...' (" + std::to_string(value.size()) + " characters)";
+}
+
+// Plain decimal only: no hex, no infinity or NaN, nothing after the number.
+std::optional<double> Decimal(std::string_view text) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
+  if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+template <class Int>
+std::optional<Int> Whole(std::string_view text) {
+  Int v = 0;
+  const char* end = text.data() + text.size();
+  auto res = std::from_chars(text.data(), end, v, 10);
+  if (text.empty() || res.ec != std::errc() || res.ptr != end) return std::nullopt;
+  return v;
+}
+
+}  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   Options o;
   CLI::App cli{"Pursuit: a police chase in a small town.", "pursuit"};
   cli.add_flag("--headless", o.headless, "Run the same game without a window");
-  double seconds = 0;
-  // Up to a year: the frame count must fit the counter.
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                         ->check(CLI::Range(0.0, 365.0 * 24 * 3600));
-  cli.add_option("--fps", o.fps, "Frames per second of game time (headless frame time is 1/fps)")
-      ->check(CLI::Range(1.0, 1000.0));
-  cli.add_option("--seed", o.seed, "Seed of the random generator");
-  cli.add_option("--data-dir", o.dataDir, "Where the saved progress lives");
-  cli.add_option("--log", o.logFile, "Also write the log to this file");
-  cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
-  cli.add_option("--level", o.level, "Start straight in this level (development)")
-      ->check(CLI::Range(1, content::LevelsCount));
+  std::string seconds, fps, seed, level, adSeconds;
+  cli.add_option("--seconds", seconds, "Stop after this many seconds of game time");
+  cli.add_option("--fps", fps, "Frames per second of game time (headless frame time is 1/fps)");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (0 to 18446744073709551615)");
+  auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "Where the saved progress lives");
+  auto* logOpt = cli.add_option("--log", o.logFile, "Also write the log to this file");
+  auto* traceOpt = cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
+  auto* levelOpt = cli.add_option("--level", level, "Start straight in this level (development)");
   std::string ads = "ready";
   cli.add_option("--ads", ads, "How the local publisher fills advertisements")
       ->check(CLI::IsMember({"ready", "never", "slow"}));
-  cli.add_option("--ad-seconds", o.adSeconds, "Real seconds an advertisement runs before it pays")
-      ->check(CLI::Range(0.0, 600.0));
+  cli.add_option("--ad-seconds", adSeconds, "Real seconds an advertisement runs before it pays");
   std::string autoplay;
   auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays: win (the default) or lose")
                           ->expected(0, 1)
@@ -43,15 +68,69 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp&) {
     return {std::nullopt, 0, cli.help()};
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, 2, std::string(e.what()) + "\n" + cli.help()};
+    std::string what = e.what();
+    if (what.size() > 200) what = what.substr(0, 200) + "... (" + std::to_string(what.size()) + " characters)";
+    return {std::nullopt, 2, what + "\n" + cli.help()};
   }
-  // NaN passes every range check.
-  for (auto [name, value] : {std::pair{"--seconds", seconds}, {"--fps", o.fps}, {"--ad-seconds", o.adSeconds}})
-    if (!std::isfinite(value)) return {std::nullopt, 2, std::string(name) + ": not a number\n" + cli.help()};
-  if (secondsOpt->count() > 0) o.seconds = seconds;
+  auto bad = [&](const std::string& message) { return ParseResult{std::nullopt, 2, message + "\n" + cli.help()}; };
+
+  // A year at most: the frame count must fit the counter.
+  const struct {
+    const char* name;
+    const std::string& text;
+    double min, max;
+    double* into;
+  } numbers[] = {{"--seconds", seconds, 0, 365.0 * 24 * 3600, nullptr},
+                 {"--fps", fps, 1, 1000, &o.fps},
+                 {"--ad-seconds", adSeconds, 0, 600, &o.adSeconds}};
+  for (const auto& n : numbers) {
+    if (cli.get_option(n.name)->count() == 0) continue;
+    std::optional<double> v = Decimal(n.text);
+    if (!v) return bad(std::string(n.name) + ": " + Shown(n.text) + " is not a number");
+    if (*v < n.min || *v > n.max)
+      return bad(std::string(n.name) + ": " + Shown(n.text) + " is not between " + engine::ShortestDouble(n.min) +
+                 " and " + engine::ShortestDouble(n.max));
+    if (n.into) *n.into = *v;
+    else o.seconds = *v;
+  }
+  if (seedOpt->count() > 0) {
+    std::optional<uint64_t> v = Whole<uint64_t>(seed);
+    if (!v) return bad("--seed: " + Shown(seed) + " is not a whole number from 0 to 18446744073709551615");
+    o.seed = *v;
+  }
+  if (levelOpt->count() > 0) {
+    std::optional<int> v = Whole<int>(level);
+    if (!v || *v < 1 || *v > content::LevelsCount)
+      return bad("--level: " + Shown(level) + " is not a level from 1 to " + std::to_string(content::LevelsCount));
+    o.level = *v;
+  }
+  for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile}})
+    if (option->count() > 0 && path->empty()) return bad(option->get_name() + ": needs a path, not an empty one");
   if (autoplayOpt->count() > 0) o.autoplay = autoplay.empty() ? "win" : autoplay;
   o.ads = engine::ParseAdMode(ads).value_or(engine::AdMode::Ready);
   return {o, 0, ""};
+}
+
+std::optional<std::string> OutputOntoStore(const Options& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path store = o.dataDir / "store.db";
+  const fs::path storeDir = fs::weakly_canonical(o.dataDir, ec);
+  for (auto [name, path] : {std::pair{"--log", &o.logFile}, {"--trace", &o.traceFile}}) {
+    if (path->empty()) continue;
+    const fs::path out = fs::weakly_canonical(*path, ec);
+    // The store, its side files and the stores moved aside all begin so.
+    bool onto = !ec && out.parent_path() == storeDir && out.filename().string().starts_with("store.db");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      fs::path file = store;
+      file += suffix;
+      onto = onto || fs::equivalent(*path, file, ec);  // also through links
+    }
+    if (onto)
+      return std::string(name) + ": " + path->string() + " is one of the files of the saved progress in " +
+             o.dataDir.string() + "; writing it would destroy them";
+  }
+  return std::nullopt;
 }
 
 }  // namespace pursuit::app

@@ -33,4 +33,8 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);  // without the program name
 
+// Why an output file (--log, --trace) would overwrite the saved progress in o.dataDir, if it
+// would: it is one of the store's files, or a link to one.
+std::optional<std::string> OutputOntoStore(const Options& o);
+
 }  // namespace pursuit::app

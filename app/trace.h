@@ -14,6 +14,8 @@ class Trace {
   bool Open(const std::filesystem::path& file);
   // Called after every frame; writes a line whenever a whole second has passed.
   void AfterFrame(GameHost& host);
+  // A line could not be written (a full disk): the trace is incomplete.
+  bool Failed() const { return out_.is_open() && !out_.good(); }
 
  private:
   std::ofstream out_;

@@ -3,11 +3,13 @@
 // Every write is its own committed transaction, so a write that returned survives a crash.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -17,13 +19,21 @@ class KeyValueStore {
   struct Entry {
     std::string key;
     Kind kind;
-    std::string value;  // as text: the shortest round-trip form for floats
+    // What the game reads, as text: the shortest round-trip form for floats. When the game
+    // cannot read the stored value (and so uses its default), a description of what is stored.
+    std::string value;
+    bool readable = true;
   };
 
-  // Opens or creates the store file. A file that cannot be opened or is not a valid
-  // database is moved aside as "<file>.corrupt-<UTC timestamp>" with a message, and a
-  // fresh store starts in its place. Returns null only if even a fresh file cannot be made.
+  // Opens or creates the store file. A file that cannot be opened or is not a store (an
+  // empty file is a new one) is moved aside with its side files as
+  // "<file>.corrupt-<UTC timestamp>", with a message, and a fresh store starts in its place.
+  // A store that cannot be written is read all the same, with one message that progress will
+  // not be saved; its writes then fail quietly. Returns null only if no store can be had.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  // For looking at a store: changes no file, never moves one aside. Null, with a message,
+  // when the file is missing, unreadable or not a store.
+  static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::filesystem::path& file);
   // A private in-memory store, for tests.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
 
@@ -49,6 +59,7 @@ class KeyValueStore {
 
   std::vector<Entry> All() const;  // sorted by key
   const std::filesystem::path& File() const { return file_; }  // empty for in-memory
+  bool ReadOnly() const { return readOnly_; }
   sqlite3* Handle() const { return db_; }  // for other tables of the same file
 
   // The store the game's persistent fields use; set by whoever owns it.
@@ -60,8 +71,11 @@ class KeyValueStore {
  private:
   KeyValueStore() = default;
   struct Statements;
+  bool Prepare();
+  bool Finish(sqlite3_stmt* s, int bindRc, std::string_view action, std::optional<std::string_view> key);
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
+  bool readOnly_ = false;
   std::unique_ptr<Statements> st_;
 };
 

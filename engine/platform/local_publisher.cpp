@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/ad_overlay.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/sqlite_statement.h"
 
 namespace engine {
 namespace {
@@ -40,11 +41,6 @@ std::string Str(std::string_view s) { return std::string(s); }
 // Game texts are ASCII, but a stray byte must not throw out of a report.
 std::string Dump(const Json& args) { return args.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string ColumnText(sqlite3_stmt* s, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
-
 }  // namespace
 
 std::string_view Name(AdMode mode) {
@@ -63,18 +59,23 @@ std::optional<AdMode> ParseAdMode(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<StoredReport> ReadReports(const KeyValueStore& store) {
+std::vector<StoredReport> ReadReports(const KeyValueStore& store, bool* complete) {
   std::vector<StoredReport> out;
+  if (complete) *complete = false;
   sqlite3* db = store.Handle();
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT time, kind, args FROM reports ORDER BY id", -1, &s, nullptr) != SQLITE_OK) {
+  SqliteStatement st;
+  if (!st.Prepare(db, "SELECT time, kind, args FROM reports ORDER BY id", 0)) {
     log::Error(std::string("cannot read the reports: ") + sqlite3_errmsg(db));
     return out;
   }
   int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back({ColumnText(s, 0), ColumnText(s, 1), ColumnText(s, 2)});
-  if (rc != SQLITE_DONE) log::Error(std::string("cannot read all the reports: ") + sqlite3_errmsg(db));
-  sqlite3_finalize(s);
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+    out.push_back({ColumnString(st.get(), 0), ColumnString(st.get(), 1), ColumnString(st.get(), 2)});
+  if (rc != SQLITE_DONE) {
+    log::Error(std::string("cannot read all the reports: ") + sqlite3_errmsg(db));
+    return out;
+  }
+  if (complete) *complete = true;
   return out;
 }
 

@@ -34,8 +34,9 @@ struct StoredReport {
   std::string kind;
   std::string args;
 };
-// Every report in the order written; what cannot be read is logged and left out.
-std::vector<StoredReport> ReadReports(const KeyValueStore& store);
+// Every report in the order written; what cannot be read is logged and left out, and then
+// complete (if given) is false.
+std::vector<StoredReport> ReadReports(const KeyValueStore& store, bool* complete = nullptr);
 
 class LocalPublisher final : public PublisherSdk {
  public:

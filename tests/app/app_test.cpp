@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "engine/platform/key_value_store.h"
 
 namespace pursuit::app {
 namespace {
@@ -26,6 +32,9 @@ TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
       {"--ads", "sometimes"}, {"--ads", "instant"}, {"--ad-seconds", "-1"}, {"--ad-seconds", "nan"},
       {"--fps", "nan"}, {"--seconds", "nan"},
       {"--dump-store", "--dump-reports"},
+      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", ""}, {"--seed", "0x10"}, {"--seed", "1.5"},
+      {"--seconds", "0x10"}, {"--seconds", "abc"}, {"--seconds", "inf"}, {"--level", "5x"}, {"--fps", " 40"},
+      {"--data-dir", ""}, {"--log", ""}, {"--trace", ""},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseOptions(args);
@@ -33,6 +42,23 @@ TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.message.find("--headless"), std::string::npos) << "usage is shown";
   }
+}
+
+TEST(Options, MessagesSayWhatIsWrongInALineOfReadableLength) {
+  EXPECT_EQ(ParseOptions({"--seconds", "abc"}).message.rfind("--seconds: 'abc' is not a number\n", 0), 0u);
+  EXPECT_EQ(ParseOptions({"--seed", "-1"}).message.rfind("--seed: '-1' is not a whole number", 0), 0u);
+  EXPECT_EQ(ParseOptions({"--log", ""}).message.rfind("--log: needs a path", 0), 0u);
+  const std::string huge(10'000'000, '7');
+  for (const char* option : {"--seconds", "--ads", "--seed"}) {
+    ParseResult r = ParseOptions({option, huge});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_LT(r.message.find('\n'), 300u) << option;
+  }
+  ParseResult stray = ParseOptions({huge});
+  EXPECT_LT(stray.message.find('\n'), 300u);
+  ParseResult most = ParseOptions({"--seed", "18446744073709551615"});
+  ASSERT_TRUE(most.options);
+  EXPECT_EQ(most.options->seed, 18446744073709551615u);
 }
 
 TEST(Options, DefaultsAndValues) {
@@ -79,9 +105,11 @@ TEST(Options, PublisherOptions) {
   }
 }
 
-// Runs the real program; returns its exit code and standard output.
-std::pair<int, std::string> RunPursuit(const std::string& args) {
-  std::string command = std::string(PURSUIT_BINARY) + " " + args + " 2>/dev/null";
+// Runs the real program; returns its exit code and standard output. As an ordinary user, the
+// program meets file permissions, which root passes.
+std::pair<int, std::string> RunPursuit(const std::string& args, bool asUser = false) {
+  std::string prefix = asUser && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string command = prefix + std::string(PURSUIT_BINARY) + " " + args + " 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -207,6 +235,127 @@ TEST_F(ProgramTest, DumpingTheReportsOfAMissingStorePrintsNothing) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dump, "");
   EXPECT_FALSE(fs::exists(dir / "none")) << "nothing is created";
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of a directory by name, with the hash of its bytes.
+std::map<std::string, size_t> Hashes(const fs::path& dir) {
+  std::map<std::string, size_t> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    files[e.path().filename().string()] = std::hash<std::string>{}(ReadFile(e.path()));
+  return files;
+}
+
+void Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(ProgramTest, OutputsOntoTheSavedProgressAreRefused) {
+  const fs::path data = dir / "data";
+  ASSERT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string()).first, 0);
+  fs::create_directory(dir / "elsewhere");
+  fs::create_symlink(data / "store.db", dir / "elsewhere" / "link");
+  const auto before = Hashes(data);
+  for (const char* option : {"--log", "--trace"})
+    for (const fs::path& out : {data / "store.db", data / "store.db-wal", data / "store.db-shm",
+                                data / ".." / "data" / "store.db", dir / "elsewhere" / "link"}) {
+      SCOPED_TRACE(std::string(option) + " " + out.string());
+      EXPECT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string() + " " + option + " " + out.string()).first, 2);
+      EXPECT_EQ(Hashes(data), before);
+    }
+  EXPECT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string() + " --log " + (data / "log.txt").string()).first, 0);
+}
+
+TEST_F(ProgramTest, ATraceThatCannotBeWrittenExitsWithOne) {
+  auto [code, out] = RunPursuit("--headless --seconds 2 --data-dir " + (dir / "data").string() + " --trace /dev/full");
+  EXPECT_EQ(code, 1);
+}
+
+// Good stores in both journal modes, a store whose last commits are in its log, a file that is
+// no database, and a database that is no store.
+TEST_F(ProgramTest, DumpsChangeNoByteOfTheStore) {
+  const fs::path wal = dir / "wal", rollback = dir / "rollback", killed = dir / "killed", broken = dir / "broken",
+                 foreign = dir / "foreign";
+  ASSERT_EQ(RunPursuit("--headless --seconds 2 --data-dir " + wal.string()).first, 0);
+  ASSERT_EQ(RunPursuit("--headless --seconds 2 --data-dir " + rollback.string()).first, 0);
+  Sql(rollback / "store.db", "PRAGMA journal_mode=DELETE");
+  if (pid_t pid = fork(); pid == 0) {
+    auto store = engine::KeyValueStore::Open(killed / "store.db");
+    _exit(store && store->SetInt("0", 4) ? 0 : 1);  // no checkpoint, no close
+  } else {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_EQ(status, 0);
+  }
+  ASSERT_GT(fs::file_size(killed / "store.db-wal"), 0u);
+  fs::create_directories(broken);
+  std::ofstream(broken / "store.db", std::ios::binary) << std::string(5000, 'z');
+  fs::create_directories(foreign);
+  Sql(foreign / "store.db", "CREATE TABLE other(x); INSERT INTO other VALUES(1)");
+
+  const std::pair<const fs::path*, int> cases[] = {{&wal, 0}, {&rollback, 0}, {&killed, 0}, {&broken, 1}, {&foreign, 1}};
+  for (auto [data, expected] : cases) {
+    SCOPED_TRACE(data->string());
+    const auto before = Hashes(*data);
+    auto [storeCode, store] = RunPursuit("--dump-store --data-dir " + data->string());
+    auto [reportsCode, reports] = RunPursuit("--dump-reports --data-dir " + data->string());
+    EXPECT_EQ(storeCode, expected);
+    EXPECT_EQ(reportsCode, expected);
+    EXPECT_EQ(Hashes(*data), before);
+    EXPECT_EQ(store.empty(), expected != 0);
+    EXPECT_EQ(reports.empty(), data != &wal && data != &rollback);
+  }
+}
+
+TEST_F(ProgramTest, DumpingTheStoreMarksValuesTheGameCannotRead) {
+  const fs::path data = dir / "data";
+  ASSERT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string()).first, 0);
+  Sql(data / "store.db", "UPDATE entries SET value = 'abc' WHERE key = '0'; UPDATE entries SET value = -1e400 WHERE key = '1'");
+  auto [code, dump] = RunPursuit("--dump-store --data-dir " + data.string());
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(dump.find("0\tint\ttext 'abc'\tunreadable: the game uses its default\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1\tint\treal -inf\tunreadable: the game uses its default\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("12\tint\t1\n"), std::string::npos) << dump;
+}
+
+TEST_F(ProgramTest, AnUnreadableDataDirectoryGivesAMessageAndExitCodeOne) {
+  const fs::path data = dir / "data";
+  ASSERT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string()).first, 0);
+  fs::permissions(data, fs::perms::none);
+  EXPECT_EQ(RunPursuit("--dump-store --data-dir " + data.string(), true).first, 1);
+  EXPECT_EQ(RunPursuit("--dump-reports --data-dir " + data.string(), true).first, 1);
+  fs::permissions(data, fs::perms::owner_all);
+}
+
+TEST_F(ProgramTest, AReadOnlyDataDirectoryPlaysFromTheSavedProgress) {
+  const fs::path data = dir / "data", out = dir / "out";
+  ASSERT_EQ(RunPursuit("--headless --seconds 1 --level 5 --data-dir " + data.string()).first, 0);
+  const auto before = Hashes(data);
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::all);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  auto [code, _] = RunPursuit("--headless --seconds 1 --data-dir " + data.string() + " --trace " +
+                                  (out / "trace.jsonl").string() + " --log " + (out / "log.txt").string(),
+                              true);
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(code, 0);
+  std::ifstream in(out / "trace.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["level"], 5);
+  const std::string log = ReadFile(out / "log.txt");
+  const size_t said = log.find("will not be saved");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find("will not be saved", said + 1), std::string::npos) << "said once: " << log;
+  EXPECT_EQ(Hashes(data), before);
 }
 
 TEST_F(ProgramTest, BadOptionExitsWithTwo) { EXPECT_EQ(RunPursuit("--no-such-option").first, 2); }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/platform/store_files.h"
 
 namespace engine {
 namespace {
@@ -80,6 +83,30 @@ int RunInChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+constexpr uid_t kNobody = 65534;
+
+// Runs body in a child as an ordinary user, since root writes where permissions forbid it.
+int RunAsUser(const std::function<int()>& body) {
+  return RunInChild([&] {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 99;
+    return body();
+  });
+}
+
+// The ordinary user's, when the tests run as root.
+void GiveToUser(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(lchown(dir.c_str(), kNobody, kNobody), 0);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
+}
+
+std::vector<std::pair<std::string, std::string>> Listing(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.emplace_back(e.path().filename().string(), ReadBytes(e.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 class StoreDir : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +118,7 @@ class StoreDir : public ::testing::Test {
   void TearDown() override {
     log::SetStderr(true);
     std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
   }
 
@@ -288,6 +316,23 @@ TEST_F(StoreDir, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {
   damaged.replace(4 * 4096 + 200, 1000, RandomBytes(rng, 1000));
   const fs::path foreign = dir_ / "foreign.db";
   Exec(foreign, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1, 2)");
+  // Not a store, though SQLite reads each of them happily.
+  auto database = [&](const std::string& name, const char* sql) {
+    const fs::path file = dir_ / (name + ".db");
+    Exec(file, sql);
+    return ReadBytes(file);
+  };
+  const std::string otherDatabase = database("other", "CREATE TABLE other(x); INSERT INTO other VALUES(41)");
+  const std::string keyless = database(
+      "keyless",
+      "CREATE TABLE entries(key TEXT, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);"
+      "INSERT INTO entries VALUES('0', 'int', 5)");
+  const std::string extraTable = database("extra", "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE entries(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
+      "value NOT NULL) WITHOUT ROWID; CREATE TABLE notes(x); PRAGMA journal_mode=DELETE");
+  const std::string trigger = database("trigger",
+      "CREATE TABLE entries(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
+      "value NOT NULL) WITHOUT ROWID; CREATE TRIGGER t AFTER INSERT ON entries BEGIN DELETE FROM entries; END");
 
   struct Case {
     const char* name;
@@ -303,6 +348,11 @@ TEST_F(StoreDir, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {
       {"truncated store", goodBytes.substr(0, goodBytes.size() / 2), ""},
       {"damaged page", damaged, ""},
       {"foreign entries table", ReadBytes(foreign), ""},
+      {"one byte", "x", ""},
+      {"another database", otherDatabase, ""},
+      {"entries without their key", keyless, ""},
+      {"a table more", extraTable, ""},
+      {"a trigger", trigger, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,16 +401,61 @@ TEST_F(StoreDir, RepeatedCorruptionNeverOverwritesAMovedFile) {
   EXPECT_EQ(movedContents, contents);
 }
 
-TEST_F(StoreDir, ValidDatabaseWithoutEntriesGetsTheTable) {
-  Exec(File(), "CREATE TABLE other(x); INSERT INTO other VALUES(41)");
-  {
-    auto store = KeyValueStore::Open(File());
-    ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(store->SetInt("a", 1));
-    EXPECT_EQ(Query(store->Handle(), "SELECT x FROM other"), "41");
+// A file SQLite made but a kill stopped before the tables were all there.
+TEST_F(StoreDir, AnEmptyFileOrDatabaseIsANewStore) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"empty file", nullptr},
+      {"empty database", "PRAGMA journal_mode=WAL"},
+      {"entries alone",
+       "CREATE TABLE entries(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
+       "value NOT NULL) WITHOUT ROWID; INSERT INTO entries VALUES('money', 'int', 7)"},
+  };
+  for (const auto& [what, sql] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path dir = dir_ / what;
+    fs::create_directory(dir);
+    const fs::path file = dir / "store.db";
+    WriteBytes(file, "");
+    if (sql) Exec(file, sql);
+    {
+      auto store = KeyValueStore::Open(file);
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->GetInt("money", -1), std::string_view(what) == "entries alone" ? 7 : -1);
+      EXPECT_TRUE(store->SetInt("level", 3));
+      EXPECT_EQ(Query(store->Handle(), "SELECT count(*) FROM reports"), "0");
+    }
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("level"), 3);
+    EXPECT_TRUE(CorruptFiles(dir).empty());
   }
-  EXPECT_TRUE(CorruptFiles(dir_).empty());
   EXPECT_TRUE(messages_.Lines().empty()) << messages_.Lines()[0];
+}
+
+// The log holds the last commits: it must go aside with its database, byte for byte.
+TEST_F(StoreDir, AForeignDatabaseGoesAsideWithItsLog) {
+  ASSERT_EQ(RunInChild([&] {
+              sqlite3* db = nullptr;
+              sqlite3_open(File().c_str(), &db);
+              sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE other(x);"
+                           "INSERT INTO other VALUES(1)", nullptr, nullptr, nullptr);
+              _exit(0);  // no checkpoint: the table is in the log alone
+              return 0;
+            }),
+            0);
+  const std::string db = ReadBytes(File()), wal = ReadBytes(File().string() + "-wal");
+  ASSERT_GT(wal.size(), 0u);
+  ASSERT_TRUE(fs::exists(File().string() + "-shm"));
+
+  auto store = KeyValueStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  std::vector<fs::path> moved = CorruptFiles(dir_);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadBytes(moved[0]), db);
+  EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), wal);
+  EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+  ASSERT_EQ(messages_.Lines().size(), 1u);
+  EXPECT_TRUE(messages_.Contains("other")) << messages_.Lines()[0];
+  EXPECT_FALSE(store->HasKey("x"));
+  EXPECT_TRUE(store->SetInt("x", 1));
 }
 
 TEST_F(StoreDir, DirectoryInThePlaceOfTheFileIsLeftAlone) {
@@ -437,19 +532,137 @@ TEST_F(StoreDir, WriteOnAFullDiskReportsFalseAndKeepsTheOldValue) {
 }
 
 TEST_F(StoreDir, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files anyway";
   {
     auto store = KeyValueStore::Open(File());
     ASSERT_TRUE(store->SetInt("money", 5));
   }
   fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  GiveToUser(dir_);
+  const int code = RunAsUser([&] {
+    auto store = KeyValueStore::Open(File());
+    if (!store) return 10;
+    if (store->GetInt("money") != 5) return 11;
+    if (store->SetInt("money", 6) || store->GetInt("money") != 5) return 12;
+    if (messages_.Lines().size() != 1 || !messages_.Contains("read-only")) return 13;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "10 no store, 11 value lost, 12 write taken, 13 not one message";
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+  EXPECT_EQ(KeyValueStore::Open(File())->GetInt("money"), 5);
+}
+
+// What the directory holds when the game finds it read-only: a store closed cleanly, one whose
+// last commits are in its log (the game was killed), and a copy of a store with its log but
+// without the log's index.
+TEST_F(StoreDir, AReadOnlyDirectoryPlaysFromTheSavedProgress) {
+  for (const char* what : {"closed", "killed", "copied"}) {
+    SCOPED_TRACE(what);
+    const fs::path dir = dir_ / what, file = dir / "store.db";
+    fs::create_directory(dir);
+    ASSERT_EQ(RunInChild([&] {
+                auto store = KeyValueStore::Open(file);
+                if (!store || !store->SetInt("money", 5) || !store->SetString("car", "Cop_3")) return 1;
+                if (std::string_view(what) == "closed") return 0;
+                _exit(0);  // no checkpoint, no close: the values are in the log alone
+              }),
+              0);
+    if (std::string_view(what) == "copied") fs::remove(file.string() + "-shm");
+    ASSERT_EQ(fs::exists(file.string() + "-wal"), std::string_view(what) != "closed");
+    for (const auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write & ~fs::perms::others_write & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+    GiveToUser(dir_);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto before = Listing(dir);
+    messages_.Clear();
+    const int code = RunAsUser([&] {
+      auto store = KeyValueStore::Open(file);
+      if (!store) return 10;
+      if (store->GetInt("money") != 5 || store->GetString("car") != "Cop_3") return 11;
+      if (store->SetInt("money", 6) || store->GetInt("money") != 5 || store->DeleteAll()) return 12;
+      store->Checkpoint();
+      if (messages_.Lines().size() != 1 || !messages_.Contains("will not be saved")) return 13;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "10 no store, 11 progress not read, 12 write taken, 13 not one message";
+    EXPECT_EQ(Listing(dir), before) << "nothing in the directory changes";
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+// A kill at each step of the move, and again at the first step of the next start's repair:
+// every file of the broken store ends up, whole, under one moved-aside name.
+int killAtStep = 0;
+int stepsTaken = 0;
+void KillAtStep() {
+  if (++stepsTaken == killAtStep) raise(SIGKILL);
+}
+
+TEST_F(StoreDir, AMoveAsideKilledAtAnyStepLosesNothing) {
+  std::mt19937 rng(5);
+  const std::pair<std::string, std::string> files[] = {
+      {"", RandomBytes(rng, 4096)}, {"-wal", RandomBytes(rng, 5000)},
+      {"-shm", RandomBytes(rng, 32768)}, {"-journal", RandomBytes(rng, 512)}};
+  bool finished = false;
+  for (int step = 1; !finished && step < 20; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    const fs::path dir = dir_ / std::to_string(step), file = dir / "store.db";
+    fs::create_directory(dir);
+    for (const auto& [suffix, bytes] : files) WriteBytes(file.string() + suffix, bytes);
+    auto killedAt = [&](int at) {
+      return RunInChild([&] {
+        killAtStep = at;
+        StoreFiles::SetStepHook(KillAtStep);
+        return KeyValueStore::Open(file) ? 0 : 1;
+      });
+    };
+    const int first = killedAt(step);
+    finished = first == 0;
+    if (!finished) {
+      ASSERT_EQ(first, 128 + SIGKILL);
+      killedAt(1);
+    }
+    auto store = KeyValueStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_TRUE(store->SetInt("a", 1));
+    std::vector<fs::path> moved = CorruptFiles(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    for (const auto& [suffix, bytes] : files) EXPECT_EQ(ReadBytes(moved[0].string() + suffix), bytes) << suffix;
+    EXPECT_FALSE(fs::exists(StoreFiles(file).MoveRecord()));
+  }
+  EXPECT_TRUE(finished) << "the move takes fewer steps than that";
+}
+
+// The game writes only what it reads back; a value put there from outside that the game
+// cannot read gives the default, and the listing marks it.
+TEST_F(StoreDir, ValuesTheGameCannotReadGiveTheDefaultAndAreMarked) {
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->SetInt("good", 3));
+  }
+  Exec(File(), "INSERT INTO entries VALUES('int text', 'int', 'abc'), ('int real', 'int', -1e400),"
+               "('int big', 'int', 4294967296), ('float big', 'float', 1e300), ('float text', 'float', '2'),"
+               "('string blob', 'string', x'00ff'), ('string int', 'string', 5), ('float int', 'float', 2)");
   auto store = KeyValueStore::Open(File());
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->GetInt("money"), 5);
-  EXPECT_FALSE(store->SetInt("money", 6));
-  EXPECT_EQ(store->GetInt("money"), 5);
-  EXPECT_TRUE(messages_.Contains("read-only"));
-  EXPECT_TRUE(CorruptFiles(dir_).empty());
+  EXPECT_EQ(store->GetInt("int text", 1), 1);
+  EXPECT_EQ(store->GetInt("int real", 1), 1);
+  EXPECT_EQ(store->GetInt("int big", 1), 1);
+  EXPECT_EQ(store->GetFloat("float big", 1), 1);
+  EXPECT_EQ(store->GetFloat("float text", 1), 1);
+  EXPECT_EQ(store->GetString("string blob", "d"), "d");
+  EXPECT_EQ(store->GetString("string int", "d"), "d");
+  EXPECT_EQ(store->GetFloat("float int", 1), 2);
+  std::vector<std::tuple<std::string, bool, std::string>> all;
+  for (const auto& e : store->All()) all.emplace_back(e.key, e.readable, e.value);
+  const std::vector<std::tuple<std::string, bool, std::string>> expected = {
+      {"float big", false, "real 1e+300"},    {"float int", true, "2"},
+      {"float text", false, "text '2'"},      {"good", true, "3"},
+      {"int big", false, "integer 4294967296"}, {"int real", false, "real -inf"},
+      {"int text", false, "text 'abc'"},      {"string blob", false, "blob of 2 bytes"},
+      {"string int", false, "integer 5"},
+  };
+  EXPECT_EQ(all, expected);
 }
 
 // The child saves in a loop and reports each value once SetInt has returned; it is killed at a

@@ -138,7 +138,9 @@ TEST_F(LocalPublisherTest, ReportsLandInTheTableInOrderAndInTheLog) {
       {"unlock", R"(["Cop_1","ad_watch"])"},
       {"consumable", "[\"quote \\\" and \\\\ and \xef\xbf\xbd\"]"},
   };
-  std::vector<StoredReport> rows = ReadReports(*store);
+  bool complete = false;
+  std::vector<StoredReport> rows = ReadReports(*store, &complete);
+  EXPECT_TRUE(complete);
   ASSERT_EQ(rows.size(), expected.size());
   const std::regex utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -156,7 +158,9 @@ TEST_F(LocalPublisherTest, AReportThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
   p.ReportAdOffer("panzer");
   EXPECT_TRUE(logs.Contains("cannot save the report ad_offer"));
   EXPECT_TRUE(logs.Contains("report ad_offer [\"panzer\"]"));
-  EXPECT_TRUE(ReadReports(*store).empty());
+  bool complete = true;
+  EXPECT_TRUE(ReadReports(*store, &complete).empty());
+  EXPECT_FALSE(complete) << "a failed read is not an empty list";
   EXPECT_TRUE(logs.Contains("cannot read the reports"));
 
   LocalPublisher noStore(engine, nullptr, {});
