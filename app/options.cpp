@@ -43,17 +43,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Pursuit: a police chase in a small town.", "pursuit"};
   cli.add_flag("--headless", o.headless, "Run the same game without a window");
   std::string seconds, fps, seed, level, adSeconds;
-  cli.add_option("--seconds", seconds, "Stop after this many seconds of game time");
-  cli.add_option("--fps", fps, "Frames per second of game time (headless frame time is 1/fps)");
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (0 to 18446744073709551615)");
+  cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")->type_name("S");
+  cli.add_option("--fps", fps, "Frames per second of game time (headless frame time is 1/fps)")->type_name("F");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "Seed of the random generator (0 to 18446744073709551615)")->type_name("N");
   auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "Where the saved progress lives");
   auto* logOpt = cli.add_option("--log", o.logFile, "Also write the log to this file");
   auto* traceOpt = cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
-  auto* levelOpt = cli.add_option("--level", level, "Start straight in this level (development)");
+  auto* levelOpt = cli.add_option("--level", level, "Start straight in this level (development)")->type_name("N");
   std::string ads = "ready";
   cli.add_option("--ads", ads, "How the local publisher fills advertisements")
       ->check(CLI::IsMember({"ready", "never", "slow"}));
-  cli.add_option("--ad-seconds", adSeconds, "Real seconds an advertisement runs before it pays");
+  cli.add_option("--ad-seconds", adSeconds, "Real seconds an advertisement runs before it pays")->type_name("S");
   std::string autoplay;
   auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays: win (the default) or lose")
                           ->expected(0, 1)

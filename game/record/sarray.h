@@ -94,7 +94,10 @@ class SArray {
     } else {
       if (auto v = engine::ParseFloat(piece)) { values[i] = *v; return; }
     }
-    engine::log::Warning("stored " + key + " element " + std::to_string(i) + " \"" + std::string(piece) +
+    // Text from outside may be any length; a message stays one readable line.
+    std::string shown(piece.substr(0, 40));
+    if (piece.size() > 40) shown += "... (" + std::to_string(piece.size()) + " characters)";
+    engine::log::Warning("stored " + key + " element " + std::to_string(i) + " \"" + shown +
                          "\" is not a number; keeping " + (std::is_same_v<T, int> ? std::to_string(values[i]) : engine::ShortestFloat(static_cast<float>(values[i]))));
   }
 

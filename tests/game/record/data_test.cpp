@@ -88,6 +88,12 @@ TEST_F(DataTest, TextThatIsNoNumberKeepsTheDefaultAndNamesTheKey) {
   EXPECT_EQ(d.BoostersLvl.Values(), (std::vector<int>{1, 0, 3}));
   EXPECT_TRUE(logs.Contains("A11"));
   EXPECT_TRUE(logs.Contains("A4"));
+
+  logs.Clear();
+  store->SetString("A4", std::string(10'000'000, '7') + "x\\2\\3");
+  EXPECT_EQ(NextRun().BoostersLvl.Values(), (std::vector<int>{0, 2, 3}));
+  ASSERT_TRUE(logs.Contains("stored A4 element 0"));
+  for (const std::string& line : logs.Lines()) EXPECT_LT(line.size(), 200u) << "a huge stored element is cut";
 }
 
 TEST_F(DataTest, WritingTheSameValueStoresAndNotifiesAgain) {
