@@ -129,8 +129,11 @@ TEST(LevelErrors, TextThatIsNoJsonOrNoObject) {
 
 // Hostile sizes are refused before they can exhaust the stack, the time or the memory.
 TEST(LevelErrors, DeepNestingAndHugeListsAreRefused) {
-  std::string deep = R"({"name": "Deep", "town": {"props": [)";
-  deep += std::string(100000, '[') + std::string(100000, ']') + "]}}";
+  // A valid file but for one prop nested 100,000 deep.
+  std::string deep = Valid().dump();
+  const size_t at = deep.find("\"props\":[]");
+  ASSERT_NE(at, std::string::npos);
+  deep.insert(at + 9, std::string(100000, '[') + std::string(100000, ']'));
   EXPECT_EQ(content::ParseLevel(deep, "level03.json").error, "level03.json: is nested more than 16 levels deep");
   EXPECT_EQ(content::ParseHub(deep, "hub.json").error, "hub.json: is nested more than 16 levels deep");
 
