@@ -161,7 +161,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     log::Error("store " + name + " is read-only: progress will not be saved");
   }
   if (a.outcome != Outcome::Ok) {
-    log::Error("cannot open store " + name + ": " + a.why);
+    log::Error("cannot open store " + name + ": " + a.why + "; progress will not be saved");
     return nullptr;
   }
   store->readOnly_ = a.readOnly;

@@ -160,12 +160,18 @@ bool StoreFiles::Recover() {
     std::string why;
     if (IsTargetName(name, file_.filename().string())) {
       const fs::path target = file_.parent_path() / name;
-      if (!Finish(target, why)) {
+      // The database goes last: once it is there, all went, and what is here now is newer.
+      if (Exists(target)) {
+        Step();
+        std::error_code ec;
+        fs::remove(record, ec);
+      } else if (!Finish(target, why)) {
         log::Error("store " + file_.string() + ": cannot finish moving it to " + target.string() + ": " + why);
         return false;
+      } else {
+        log::Error("store " + file_.string() + ": finished moving the unusable store to " + target.string() +
+                   " (the game was stopped while moving it)");
       }
-      log::Error("store " + file_.string() + ": finished moving the unusable store to " + target.string() +
-                 " (the game was stopped while moving it)");
     } else {
       // Written before anything moves: a record that is not whole means nothing has moved.
       Step();
@@ -185,8 +191,8 @@ bool StoreFiles::Recover() {
     log::Error("store " + file_.string() + " has a log but no database, and it cannot be moved aside: " + why);
     return false;
   }
-  log::Error("store " + file_.string() + " has a log but no database; moved it to " + moved->string() +
-             " before SQLite would delete it");
+  log::Error("store " + file_.string() + " has a log but no database; moved the log to " + moved->string() +
+             "-wal before SQLite would delete it");
   return true;
 }
 

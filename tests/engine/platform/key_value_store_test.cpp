@@ -633,6 +633,31 @@ TEST_F(StoreDir, AMoveAsideKilledAtAnyStepLosesNothing) {
   EXPECT_TRUE(finished) << "the move takes fewer steps than that";
 }
 
+// SQLite deletes a log that has no database; it may be the last commits of a store copied
+// without its database.
+TEST_F(StoreDir, ALogWithoutItsDatabaseIsMovedAsideNotDeleted) {
+  std::mt19937 rng(9);
+  const std::string wal = RandomBytes(rng, 5000);
+  for (const char* main : {"missing", "empty"}) {
+    SCOPED_TRACE(main);
+    const fs::path dir = dir_ / main, file = dir / "store.db";
+    fs::create_directory(dir);
+    WriteBytes(file.string() + "-wal", wal);
+    if (std::string_view(main) == "empty") WriteBytes(file, "");
+    messages_.Clear();
+    auto store = KeyValueStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->SetInt("a", 1));
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : Listing(dir))
+      if (bytes == wal) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(store\.db\.corrupt-\d{8}T\d{6}Z-wal)"))) << kept[0];
+    ASSERT_EQ(messages_.Lines().size(), 1u);
+    EXPECT_TRUE(messages_.Contains(kept[0])) << messages_.Lines()[0];
+  }
+}
+
 // The game writes only what it reads back; a value put there from outside that the game
 // cannot read gives the default, and the listing marks it.
 TEST_F(StoreDir, ValuesTheGameCannotReadGiveTheDefaultAndAreMarked) {
@@ -683,6 +708,12 @@ TEST_F(StoreDir, AWriteThatReturnedSurvivesAKill) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delayUs(0, 5000);
 
+  // Made first: making a file syncs the directory, which on a busy machine can outlast every
+  // delay, so that no round would get to its writes.
+  {
+    auto made = KeyValueStore::Open(File());
+    ASSERT_NE(made, nullptr);
+  }
   int stored = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
