@@ -118,7 +118,10 @@ class StoreDir : public ::testing::Test {
   void TearDown() override {
     log::SetStderr(true);
     std::error_code ec;
+    // Tests take write permission away; an ordinary user needs it back to remove the files.
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
   }
 
