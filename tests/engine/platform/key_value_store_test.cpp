@@ -711,12 +711,6 @@ TEST_F(StoreDir, AWriteThatReturnedSurvivesAKill) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delayUs(0, 5000);
 
-  // Made first: making a file syncs the directory, which on a busy machine can outlast every
-  // delay, so that no round would get to its writes.
-  {
-    auto made = KeyValueStore::Open(File());
-    ASSERT_NE(made, nullptr);
-  }
   int stored = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -729,14 +723,17 @@ TEST_F(StoreDir, AWriteThatReturnedSurvivesAKill) {
       SaveUntilKilled(File(), fds[1]);
     }
     close(fds[1]);
+    // The delay runs from the first save, so that a slow start (a busy machine, a sanitizer)
+    // cannot use it up in every round.
+    int reported = stored;
+    int v;
+    if (read(fds[0], &v, sizeof v) == sizeof v) reported = v;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
 
-    int reported = stored;
-    int v;
     while (read(fds[0], &v, sizeof v) == sizeof v) reported = v;
     close(fds[0]);
 
