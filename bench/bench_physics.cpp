@@ -1,14 +1,22 @@
 // One physics step of a busy chase: 1 robber, 4 police cars and 10 traffic cars as dynamic
 // car-sized boxes on a static ground, and 30 walkers as kinematic capsules moved each step.
-// Also what a ray cast and a sphere overlap cost in a town of static props.
+// Also what a ray cast and a sphere overlap cost in a town of static props, and the same
+// queries and the physics step in the game's level towns.
 #include <benchmark/benchmark.h>
 
 #include "bench/walker.h"
 
 #include <cmath>
+#include <memory>
 
+#include "content/levels.h"
+#include "content/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/scene/scene_manager.h"
+#include "game/record/data.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -98,5 +106,80 @@ void BM_SpawnPointOverlap(benchmark::State& state) {
     benchmark::DoNotOptimize(engine::Physics::CheckSphere({15, 1, 0}, 1.65f, engine::Physics::AllLayers));
 }
 BENCHMARK(BM_SpawnPointOverlap)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A level scene loaded into a headless engine and run until it is steady; level 0 is an
+// empty world with nothing but a ground under the same ray.
+struct LevelWorld {
+  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::PhysicsWorld> world;
+  std::unique_ptr<engine::SceneManager> scenes;
+  glm::vec3 above{0.0f};  // over the robber's start, on a road
+
+  explicit LevelWorld(int level) {
+    engine::log::SetStderr(false);
+    engine::KeyValueStore::SetCurrent(store.get());
+    pursuit::SLS::Reset();
+    engine = std::make_unique<engine::Engine>();
+    world = std::make_unique<engine::PhysicsWorld>(*engine);
+    scenes = std::make_unique<engine::SceneManager>(*engine);
+    if (level == 0) {
+      engine::SceneObject& ground = engine->CreateObject("ground");
+      ground.transform().SetPosition({0, -0.5f, 0});
+      ground.AddComponent<engine::BoxCollider>().size = {400, 1, 400};
+    } else {
+      pursuit::content::RegisterScenes(*scenes);
+      scenes->LoadScene(level, engine::LoadSceneMode::Single);
+      glm::vec2 start = pursuit::content::Level(level).robber.start;
+      above = {start.x, 0, start.y};
+    }
+    for (int i = 0; i < 40; ++i) engine->Frame(1.0f / 40);
+    above.y = 10;
+  }
+  ~LevelWorld() {
+    scenes.reset();
+    world.reset();
+    engine.reset();
+    pursuit::SLS::Reset();
+    engine::KeyValueStore::SetCurrent(nullptr);
+    engine::Layers::Reset();
+    engine::log::SetStderr(true);
+  }
+};
+
+// Argument: the level, 0 for the empty world.
+void BM_LevelRayDown(benchmark::State& state) {
+  LevelWorld w(static_cast<int>(state.range(0)));
+  float dx = 0;
+  for (auto _ : state) {
+    dx = dx > 1 ? -1 : dx + 0.01f;
+    engine::RaycastHit hit;
+    benchmark::DoNotOptimize(engine::Physics::Raycast(w.above + glm::vec3(dx, 0, 0), {0, -1, 0}, hit, 20));
+  }
+  state.counters["objects"] = w.world->objectCount();
+}
+BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelSphereCheck(benchmark::State& state) {
+  LevelWorld w(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::Physics::CheckSphere(w.above - glm::vec3(0, 8, 0), 1.65f, engine::Physics::AllLayers));
+}
+BENCHMARK(BM_LevelSphereCheck)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// The physics step alone; the robber rolls on and is written back each step.
+void BM_LevelPhysicsStep(benchmark::State& state) {
+  LevelWorld w(static_cast<int>(state.range(0)));
+  for (auto _ : state) w.world->Step(kStep);
+  state.counters["objects"] = w.world->objectCount();
+}
+BENCHMARK(BM_LevelPhysicsStep)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// A whole steady headless frame, all systems of the level scene.
+void BM_LevelFrame(benchmark::State& state) {
+  LevelWorld w(static_cast<int>(state.range(0)));
+  for (auto _ : state) w.engine->Frame(1.0f / 40);
+}
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/picking/collider_picking.h"
 #include "game/record/data.h"
 #include "game/core/level_loader.h"
 
@@ -30,7 +31,7 @@ GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
   pointer_ = std::make_unique<engine::Pointer>(*engine_);
   ui_ = std::make_unique<engine::UiEvents>(*engine_, *pointer_);
   physics_ = std::make_unique<engine::PhysicsWorld>(*engine_);
-  physics_->HandlePointerPresses(*ui_);
+  engine::HandleColliderPresses(*ui_);
   publisher_ = std::make_unique<engine::LocalPublisher>(*engine_, store_.get(),
                                                         engine::LocalPublisher::Options{options_.ads, options_.adSeconds});
   publisherOverlay_ = std::make_unique<engine::PublisherOverlay>(*engine_, *publisher_);

@@ -7,8 +7,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/ui_events.h"
-#include "engine/view/camera.h"
 
 namespace engine {
 
@@ -85,7 +83,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  if (ui_ && UiEvents::Current() == ui_) ui_->SetWorldRaycaster(nullptr);
   stepHook_.Cancel();
   // The components outlive us: they keep their Bullet objects, out of any world.
   for (Rigidbody* rb : bodies_) {
@@ -411,22 +408,6 @@ void PhysicsWorld::BuildSolo(Collider& c) {
   c.solo_ = std::move(u);
   PushSoloPose(c);
   AddUnit(*c.solo_);
-}
-
-// ---- presses ----
-
-void PhysicsWorld::HandlePointerPresses(UiEvents& ui) {
-  ui_ = &ui;
-  ui.SetWorldRaycaster([this](glm::vec2 screenPos) { return PickObject(screenPos); });
-}
-
-SceneObject* PhysicsWorld::PickObject(glm::vec2 screenPos) {
-  Camera* camera = Camera::main();
-  if (!camera) return nullptr;
-  Ray ray = camera->ScreenPointToRay(screenPos);
-  RaycastHit hit;
-  if (!Raycast(ray.origin, ray.direction, hit, camera->farClipPlane, Physics::DefaultRaycastLayers)) return nullptr;
-  return hit.object;
 }
 
 }  // namespace engine

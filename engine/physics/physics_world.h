@@ -30,7 +30,6 @@ class Engine;
 class Rigidbody;
 class SceneObject;
 class Transform;
-class UiEvents;
 namespace physics_internal {
 struct Unit;
 struct PairFilter;
@@ -61,12 +60,6 @@ class PhysicsWorld {
 
   bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers);
-
-  // Presses where no UI is hit go to the collider under the pointer, seen from the main
-  // camera, so its object's components get the pointer hooks.
-  void HandlePointerPresses(UiEvents& ui);
-  // The object of the collider under a screen point, from the main camera; null if none.
-  SceneObject* PickObject(glm::vec2 screenPos);
 
   // For the vehicle package: actions and constraints live in this world.
   btDynamicsWorld& bulletWorld();
@@ -133,7 +126,6 @@ class PhysicsWorld {
   std::vector<physics_internal::TouchingPair> touching_;
   std::vector<physics_internal::ContactPair> entered_;
 
-  UiEvents* ui_ = nullptr;
   Subscription stepHook_;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/ray.h"
 #include "engine/core/scene_object.h"
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -13,7 +14,6 @@
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/view/camera.h"
 
 namespace engine {
 

@@ -5,15 +5,9 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/ray.h"
 
 namespace engine {
-
-// A half line: origin and a unit direction.
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
-  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // A perspective camera looking along its object's forward axis; the window draws through
 // the main one. Viewport points run from (0, 0) at the bottom left to (1, 1) at the top

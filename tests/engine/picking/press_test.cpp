@@ -1,5 +1,6 @@
-// Presses on colliders through the UI dispatcher, and the camera's projections.
+// Presses on colliders through the UI dispatcher and the picking glue, and the camera's projections.
 #include "engine/input/pointer.h"
+#include "engine/picking/collider_picking.h"
 #include "engine/ui/ui_events.h"
 #include "engine/view/camera.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -17,7 +18,7 @@ struct Tappable : Component {
 class PressTest : public PhysicsTest {
  protected:
   PressTest() {
-    world.HandlePointerPresses(ui);
+    HandleColliderPresses(ui);
     pointer.screenSize = {1000, 2000};
     // Looking down +z from 10 units before the origin.
     SceneObject& c = Object("camera", {0, 0, -10});
@@ -82,7 +83,7 @@ TEST_F(PressTest, APressOnAColliderReachesItsComponents) {
   Tap({onCar.x, onCar.y});
   Tap({50, 50});                                                   // empty sky
   EXPECT_EQ(log, (std::vector<std::string>{"down block", "click block", "down car", "click car"}));
-  EXPECT_EQ(world.PickObject({500, 1000}), &block);
+  EXPECT_EQ(PickObject({500, 1000}), &block);
 }
 
 }  // namespace
