@@ -3,7 +3,7 @@
 namespace pursuit::content::synth {
 const std::array<float, SineTableSize + 1> SineTable = [] {
   std::array<float, SineTableSize + 1> t{};
-  for (int i = 0; i <= SineTableSize; ++i) t[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / SineTableSize));
+  for (int i = 0; i <= SineTableSize; ++i) t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / SineTableSize));
   return t;
 }();
 

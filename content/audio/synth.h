@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace pursuit::content::synth {
 
 inline constexpr int Rate = 48000;
-inline constexpr float Pi = 3.14159265358979f;
+using engine::Pi;
 using Buffer = std::vector<float>;
 
 inline int Frames(double seconds) { return static_cast<int>(std::lround(seconds * Rate)); }

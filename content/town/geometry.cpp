@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/math.h"
 
 namespace pursuit::content::town {
 
@@ -11,12 +12,12 @@ Strip CenteredStrip(glm::vec2 center, glm::vec2 dir, float length, float width) 
 }
 
 float HeadingOf(glm::vec2 dir) {
-  float deg = std::atan2(dir.x, dir.y) * 180.0f / std::numbers::pi_v<float>;
+  float deg = std::atan2(dir.x, dir.y) * 180.0f / engine::Pi;
   return deg < 0 ? deg + 360 : deg;
 }
 
 glm::vec2 DirectionOf(float headingDegrees) {
-  float r = headingDegrees * std::numbers::pi_v<float> / 180.0f;
+  float r = headingDegrees * engine::Pi / 180.0f;
   return {std::sin(r), std::cos(r)};
 }
 

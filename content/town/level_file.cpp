@@ -3,10 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <numbers>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/format.h"
+#include "engine/core/math.h"
 
 namespace pursuit::content {
 namespace {
@@ -16,7 +16,6 @@ using town::Polyline;
 using town::RoadPlan;
 using town::TownPlan;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kFar = 5000;  // no coordinate of a town lies further out, in metres
 constexpr float kArcStepDegrees = 20;  // the sharpest bend between two pieces of a road
 constexpr float kWaypointInset = 2;    // waypoints keep this far from the road's edge
@@ -191,7 +190,7 @@ json ParseJson(std::string_view text) {
 
 // (x, z) turned by angle degrees about the origin, the way a heading turns: +z towards +x.
 glm::vec2 Turn(glm::vec2 p, float degrees) {
-  float r = degrees * kPi / 180;
+  float r = degrees * engine::Pi / 180;
   float c = std::cos(r), s = std::sin(r);
   return {p.x * c + p.y * s, -p.x * s + p.y * c};
 }

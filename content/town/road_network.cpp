@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
+
+#include "engine/core/math.h"
 
 namespace pursuit::content::town {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPi = engine::Pi;
 constexpr float kMergeDistance = 0.05f;  // ends closer than this are one node
 // Arms this close to opposite carry one road on through a junction.
 constexpr float kThroughDegrees = 20;

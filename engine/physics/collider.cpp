@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/math.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
-
-using physics_internal::ToBt;
 
 namespace {
 
@@ -87,7 +85,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(glm::vec3 scale, glm
 
 float SphereCollider::Volume(glm::vec3 scale) const {
   float r = std::abs(radius) * MaxAbs(scale);
-  return 4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
+  return 4.0f / 3.0f * Pi * r * r * r;
 }
 
 namespace {
@@ -123,8 +121,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(glm::vec3 scale, gl
 float CapsuleCollider::Volume(glm::vec3 scale) const {
   float r = 0, length = 0;
   CapsuleSize(axis, radius, height, scale, r, length);
-  const float pi = std::numbers::pi_v<float>;
-  return pi * r * r * (length - 2 * r) + 4.0f / 3.0f * pi * r * r * r;
+  return Pi * r * r * (length - 2 * r) + 4.0f / 3.0f * Pi * r * r * r;
 }
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 
 namespace engine {
@@ -20,13 +21,6 @@ class Transform;
 
 namespace physics_internal {
 
-inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-inline btTransform Pose(glm::vec3 position, glm::quat rotation) {
-  return btTransform(ToBt(rotation), ToBt(position));
-}
 
 // Hands Bullet the pose code asked for; kinematic bodies read it at every step. Dynamic
 // bodies are read back directly, so their writes are dropped.

@@ -9,9 +9,6 @@
 
 namespace engine {
 
-using physics_internal::ToBt;
-using physics_internal::ToGlm;
-
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {

@@ -6,7 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/layers.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -15,13 +17,6 @@
 
 namespace engine {
 namespace vehicle_internal {
-namespace {
-
-btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-}  // namespace
-
 // The default raycaster keeps only the closest hit of any kind and drops it unless it is a
 // solid rigid body, so a trigger on the road would lift the wheels off it. This one sees
 // only the ground layers, through the engine's own ray cast.
@@ -64,11 +59,8 @@ class Vehicle : public btRaycastVehicle {
 
 }  // namespace vehicle_internal
 
-using vehicle_internal::ToBt;
-
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kDegToRad = 3.14159265f / 180;
 }  // namespace
 
 CarController::CarController() {
@@ -182,8 +174,8 @@ float CarController::currentMaxSteerAngle() const {
 }
 
 void CarController::ApplySteering(float dt) {
-  const float wanted = std::clamp(controls.steer, -1.0f, 1.0f) * currentMaxSteerAngle() * kDegToRad;
-  const float step = steerSpeed * kDegToRad * dt;
+  const float wanted = std::clamp(controls.steer, -1.0f, 1.0f) * currentMaxSteerAngle() * Deg2Rad;
+  const float step = steerSpeed * Deg2Rad * dt;
   appliedSteer_ += std::clamp(wanted - appliedSteer_, -step, step);
   for (int i = 0; i < vehicle_->getNumWheels(); ++i)
     vehicle_->setSteeringValue(wheels[static_cast<size_t>(i)].steered ? appliedSteer_ : 0, i);
@@ -267,7 +259,7 @@ int CarController::wheelsOnGround() const {
   return n;
 }
 
-float CarController::steerAngle() const { return appliedSteer_ / kDegToRad; }
+float CarController::steerAngle() const { return appliedSteer_ / Deg2Rad; }
 
 float CarController::wheelbase() const {
   float front = wheels[0].position.z, rear = wheels[0].position.z;
