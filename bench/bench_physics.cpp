@@ -6,8 +6,10 @@
 
 #include "bench/walker.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/levels.h"
 #include "content/scenes.h"
@@ -107,30 +109,47 @@ void BM_SpawnPointOverlap(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnPointOverlap)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// A level scene loaded into a headless engine and run until it is steady; level 0 is an
-// empty world with nothing but a ground under the same ray.
+// A level scene loaded into a headless engine and run until it is steady. Level 0 is an
+// empty world with nothing but a ground under the same ray; a negative level is that
+// level's road collider alone on such a ground: what a ray down meets, without the town.
 struct LevelWorld {
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::PhysicsWorld> world;
   std::unique_ptr<engine::SceneManager> scenes;
   glm::vec3 above{0.0f};  // over the robber's start, on a road
+  // Around the world's step.
+  engine::Subscription stepStarts, stepEnds;
+  std::chrono::steady_clock::time_point stepStart;
+  double stepSeconds = 0;
 
   explicit LevelWorld(int level) {
     engine::log::SetStderr(false);
     engine::KeyValueStore::SetCurrent(store.get());
     pursuit::SLS::Reset();
     engine = std::make_unique<engine::Engine>();
+    stepStarts = engine->physicsStep.Add([this](float) { stepStart = std::chrono::steady_clock::now(); });
     world = std::make_unique<engine::PhysicsWorld>(*engine);
+    stepEnds = engine->physicsStep.Add([this](float) {
+      stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+    });
     scenes = std::make_unique<engine::SceneManager>(*engine);
-    if (level == 0) {
+    if (level <= 0) {
       engine::SceneObject& ground = engine->CreateObject("ground");
       ground.transform().SetPosition({0, -0.5f, 0});
-      ground.AddComponent<engine::BoxCollider>().size = {400, 1, 400};
-    } else {
+      ground.AddComponent<engine::BoxCollider>().size = {4000, 1, 4000};
+    }
+    if (level < 0) {
+      std::vector<glm::vec3> vertices;
+      std::vector<uint32_t> indices;
+      pursuit::content::Level(-level).town.roads.Triangles(vertices, indices);
+      engine->CreateObject("roads").AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
+    } else if (level > 0) {
       pursuit::content::RegisterScenes(*scenes);
       scenes->LoadScene(level, engine::LoadSceneMode::Single);
-      glm::vec2 start = pursuit::content::Level(level).robber.start;
+    }
+    if (level != 0) {
+      glm::vec2 start = pursuit::content::Level(std::abs(level)).robber.start;
       above = {start.x, 0, start.y};
     }
     for (int i = 0; i < 40; ++i) engine->Frame(1.0f / 40);
@@ -158,22 +177,27 @@ void BM_LevelRayDown(benchmark::State& state) {
   }
   state.counters["objects"] = w.world->objectCount();
 }
-BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSphereCheck(benchmark::State& state) {
   LevelWorld w(static_cast<int>(state.range(0)));
   for (auto _ : state)
     benchmark::DoNotOptimize(engine::Physics::CheckSphere(w.above - glm::vec3(0, 8, 0), 1.65f, engine::Physics::AllLayers));
 }
-BENCHMARK(BM_LevelSphereCheck)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSphereCheck)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
-// The physics step alone; the robber rolls on and is written back each step.
+// The physics step of a steady frame: the robber drives, the step is timed alone. Frames
+// of one fixed step each.
 void BM_LevelPhysicsStep(benchmark::State& state) {
   LevelWorld w(static_cast<int>(state.range(0)));
-  for (auto _ : state) w.world->Step(kStep);
+  for (auto _ : state) {
+    w.stepSeconds = 0;
+    w.engine->Frame(kStep);
+    state.SetIterationTime(w.stepSeconds);
+  }
   state.counters["objects"] = w.world->objectCount();
 }
-BENCHMARK(BM_LevelPhysicsStep)->ArgName("level")->Arg(0)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelPhysicsStep)->ArgName("level")->Arg(1)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole steady headless frame, all systems of the level scene.
 void BM_LevelFrame(benchmark::State& state) {

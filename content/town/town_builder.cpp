@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/static_batch.h"
 #include "engine/view/mesh_renderer.h"
 
 namespace pursuit::content {
@@ -107,6 +108,8 @@ void Buildings(engine::SceneObject& town, const town::TownLayout& t) {
 
 engine::SceneObject& BuildTown(engine::Scene& scene, const town::TownLayout& t, std::string_view fileName) {
   engine::SceneObject& town = scene.CreateObject("Town");
+  // The ground, kerbs, railings and houses never move: one physics object per layer.
+  town.AddComponent<engine::StaticBatch>();
   Ground(town, t);
   Roads(town, t, fileName);
   Water(town, t);

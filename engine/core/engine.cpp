@@ -248,6 +248,7 @@ void Engine::Reparent(SceneObject& o, SceneObject* parent, bool worldPositionSta
   Scene* scene = parent ? parent->scene_ : o.scene_;
   (parent ? parent->children_ : scene->roots_).push_back(std::move(owned));
   o.parent_ = parent;
+  o.transform_.MarkStale();
   if (scene != o.scene_) {
     struct SetScene {
       static void Run(SceneObject& x, Scene* s) {

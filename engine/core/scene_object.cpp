@@ -18,7 +18,9 @@ SceneObject::~SceneObject() {
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
 void SceneObject::SetLayer(int layer) {
-  if (layer >= 0 && layer < Layers::Count) layer_ = layer;
+  if (layer < 0 || layer >= Layers::Count || layer == layer_) return;
+  layer_ = layer;
+  transform_.NotifyWatchers();  // physics files colliders by layer
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

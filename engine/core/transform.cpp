@@ -11,26 +11,56 @@ Transform* Transform::parent() const {
   return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+Transform::~Transform() {
+  // Watchers leave before their transform dies; a straggler must not be called later.
+  while (TransformWatcher* w = watchers_) {
+    watchers_ = w->nextWatcher_;
+    w->nextWatcher_ = nullptr;
+  }
 }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::Refresh() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (const Transform* p = parent()) {
+    const WorldPose& up = p->World();
+    world_.matrix = up.matrix * local;
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = up.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  stale_ = false;
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  NotifyWatchers();
+  for (const auto& c : owner_->children_) c->transform_.MarkStale();
 }
 
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+void Transform::NotifyWatchers() {
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged(*this);
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+  for (TransformWatcher* x = watchers_; x; x = x->nextWatcher_)
+    if (x == &w) return;
+  w.nextWatcher_ = watchers_;
+  watchers_ = &w;
+  (void)World();  // fresh, so that the next change is told
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+  for (TransformWatcher** x = &watchers_; *x; x = &(*x)->nextWatcher_)
+    if (*x == &w) {
+      *x = w.nextWatcher_;
+      w.nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -49,11 +79,11 @@ void Transform::SetPositionAndRotation(glm::vec3 world, glm::quat rot) {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+  return glm::vec3(World().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(glm::inverse(World().matrix) * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -6,13 +7,37 @@
 
 namespace engine {
 
+class Engine;
 class SceneObject;
+class Transform;
+
+// Hears when a transform's world pose may have changed: it or an ancestor was written, or
+// it moved under another parent; also when its object changes layer. A transform tells its
+// watchers when its cached pose turns stale, and again only after that pose was read, so a
+// watcher reads the pose of every transform it is told about. Watchers must not change the
+// hierarchy or write transforms from the call.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& t) = 0;
+
+ protected:
+  TransformWatcher() = default;
+  ~TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
 
 // Position, rotation and scale of a scene object, local to its parent. World values are
-// derived from the parent chain on demand, so they are never stale.
+// derived from the parent chain when first read after a change and kept until the next
+// change of the transform or an ancestor, so reading them is cheap.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -21,18 +46,27 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; ++version_; }
-  void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); ++version_; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; ++version_; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    Changed();
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 position() const { return glm::vec3(World().matrix[3]); }
+  glm::quat rotation() const { return World().rotation; }
+  glm::vec3 lossyScale() const { return World().scale; }
   void SetPosition(glm::vec3 world);
   void SetRotation(glm::quat world);
   void SetPositionAndRotation(glm::vec3 world, glm::quat rotation);
 
-  glm::mat4 localToWorldMatrix() const;
+  const glm::mat4& localToWorldMatrix() const { return World().matrix; }
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
@@ -62,12 +96,39 @@ class Transform {
   // Bumped on every local change; lets mirrors (physics bodies) notice moves by code.
   uint64_t version() const { return version_; }
 
+  // Watchers are told of changes until removed; a watcher is removed before it dies.
+  void AddWatcher(TransformWatcher& w);
+  void RemoveWatcher(TransformWatcher& w);
+  // Tells the watchers without a change of pose (the object changed layer).
+  void NotifyWatchers();
+
  private:
+  friend class Engine;  // reparents
+  struct WorldPose {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  const WorldPose& World() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  void Changed() {
+    ++version_;
+    MarkStale();
+  }
+  // This transform and everything below: a stale transform has only stale descendants.
+  void MarkStale();
+
   SceneObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t version_ = 0;
+  mutable WorldPose world_;
+  mutable bool stale_ = true;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 // Rotation with forward along dir and up as close to up as possible.

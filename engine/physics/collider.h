@@ -2,7 +2,8 @@
 // Collision shapes on scene objects. Colliders on an object and its children form one body
 // with the nearest enabled Rigidbody at or above them, scaled by their transforms; a
 // collider with no such body is static. Shape fields may be changed at any time; the
-// change reaches the world at the next step or query.
+// change reaches the world at the next step (a moved transform reaches it at the next
+// query already).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 
 class btCollisionShape;
 
@@ -17,11 +19,12 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class StaticBatch;
 namespace physics_internal {
 struct Unit;
 }
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
  public:
   Collider();
   ~Collider() override;
@@ -54,13 +57,18 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody;
   void Unlink();  // out of its body's lists, whether or not a world is alive
+  void TransformChanged(Transform&) override;
 
   PhysicsWorld* world_ = nullptr;  // set while it is in a world
   Rigidbody* body_ = nullptr;
   std::unique_ptr<physics_internal::Unit> solo_;  // its own Bullet object: static or trigger
-  uint64_t localKey_ = 0;  // pose relative to body_ when the compound was built
+  physics_internal::Unit* batch_ = nullptr;       // or a child of a static batch's compound
+  int batchIndex_ = -1;
+  uint64_t localKey_ = 0;    // pose relative to body_ when the compound was built, or in a batch
+  uint64_t parentsKey_ = 0;  // its chain of ancestors when it joined
   uint32_t id_ = 0;
   bool trigger_ = false;
+  bool queued_ = false;  // in the world's list of moved colliders
 };
 
 class BoxCollider : public Collider {

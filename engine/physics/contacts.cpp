@@ -16,15 +16,6 @@ using namespace physics_internal;
 
 namespace {
 
-struct Touch {
-  ContactKey key;
-  Collider* c0;  // on the manifold's first object
-  Collider* c1;
-  glm::vec3 point;
-  glm::vec3 normal;  // from c1 towards c0
-  float separation;
-};
-
 // Velocity of the collider's body at p just before the step; static colliders stand still.
 glm::vec3 PointVelocity(const Collider& c, glm::vec3 p) {
   const Rigidbody* rb = c.attachedRigidbody();
@@ -36,10 +27,9 @@ glm::vec3 PointVelocity(const Collider& c, glm::vec3 p) {
 // To every live component of the collider's object and of its body's object; one that an
 // earlier handler destroyed, disabled or deactivated gets nothing.
 template <class F>
-void Send(Collider& c, F&& raise) {
+void Send(Collider& c, std::vector<Ref<Component>>& components, F&& raise) {
   SceneObject* targets[2] = {&c.object(), nullptr};
   if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) targets[1] = &rb->object();
-  std::vector<Ref<Component>> components;
   for (SceneObject* target : targets) {
     if (!target) continue;
     components.clear();
@@ -71,7 +61,8 @@ Collision Seen(const ContactPair& pair, bool fromHigh) {
 }  // namespace
 
 void PhysicsWorld::CollectContacts() {
-  std::vector<Touch> touches;
+  std::vector<Touch>& touches = touches_;
+  touches.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -94,7 +85,8 @@ void PhysicsWorld::CollectContacts() {
   // Stable: within a pair the points keep Bullet's order, so the first contact is Bullet's first.
   std::stable_sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
 
-  std::vector<TouchingPair> now;
+  std::vector<TouchingPair>& now = nowTouching_;
+  now.clear();
   entered_.clear();
   auto touchedBefore = [this](const ContactKey& key) {
     return std::binary_search(touching_.begin(), touching_.end(), TouchingPair{key},
@@ -132,39 +124,58 @@ void PhysicsWorld::CollectContacts() {
     if (!seen && StillNear(*t.low, *t.high)) now.push_back(t);
   }
   std::sort(now.begin(), now.end(), [](const TouchingPair& a, const TouchingPair& b) { return a.key < b.key; });
-  touching_ = std::move(now);
+  touching_.swap(now);
 }
 
 bool PhysicsWorld::StillNear(const Collider& a, const Collider& b) {
-  auto objectOf = [](const Collider& c) -> btCollisionObject* {
+  // A batch's member stands in for itself: the whole batch would be tested child by child.
+  btCollisionObject standIn[2];
+  auto objectOf = [&standIn](const Collider& c, int side) -> btCollisionObject* {
     if (c.solo_) return c.solo_->inWorld ? c.solo_->object.get() : nullptr;
+    if (c.batch_) {
+      if (!c.batch_->inWorld) return nullptr;
+      const auto* compound = static_cast<const btCompoundShape*>(c.batch_->shape.get());
+      standIn[side].setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(c.batchIndex_)));
+      standIn[side].setWorldTransform(compound->getChildTransform(c.batchIndex_));
+      return &standIn[side];
+    }
     const Rigidbody* rb = c.attachedRigidbody();
     return rb && rb->unit_ && rb->unit_->inWorld ? rb->unit_->object.get() : nullptr;
   };
-  btCollisionObject* oa = objectOf(a);
-  btCollisionObject* ob = objectOf(b);
+  btCollisionObject* oa = objectOf(a, 0);
+  btCollisionObject* ob = objectOf(b, 1);
   if (!oa || !ob) return false;
   struct Near : btCollisionWorld::ContactResultCallback {
     const Collider* a;
     const Collider* b;
+    const btCollisionObject* standIn;  // of the two
     bool near = false;
+    const Collider* At(const btCollisionObjectWrapper* w, int index) const {
+      const btCollisionObject* o = w->getCollisionObject();
+      if (o == standIn) return a;
+      if (o == standIn + 1) return b;
+      return ColliderOf(o, index);
+    }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
-      const Collider* c0 = ColliderOf(w0->getCollisionObject(), i0);
-      const Collider* c1 = ColliderOf(w1->getCollisionObject(), i1);
+      const Collider* c0 = At(w0, i0);
+      const Collider* c1 = At(w1, i1);
       if (((c0 == a && c1 == b) || (c0 == b && c1 == a)) && p.getDistance() <= m_closestDistanceThreshold) near = true;
       return 0;
     }
   } probe;
   probe.a = &a;
   probe.b = &b;
+  probe.standIn = standIn;
   probe.m_closestDistanceThreshold = gContactBreakingThreshold;
   world_->contactPairTest(oa, ob, probe);
   return probe.near;
 }
 
 void PhysicsWorld::DispatchContacts() {
-  std::vector<ContactPair> pairs;
+  // Set aside: handlers may query the world, whose lists must stay as they are.
+  std::vector<ContactPair>& pairs = dispatching_;
+  pairs.clear();
   pairs.swap(entered_);
   for (ContactPair& pair : pairs) {
     // A collider that left the world in the handlers of an earlier pair takes no part any
@@ -173,13 +184,13 @@ void PhysicsWorld::DispatchContacts() {
     Collider& low = *pair.low;
     Collider& high = *pair.high;
     if (pair.key.trigger) {
-      Send(low, [&](Component& c) { c.OnTriggerEnter(high); });
-      Send(high, [&](Component& c) { c.OnTriggerEnter(low); });
+      Send(low, receivers_, [&](Component& c) { c.OnTriggerEnter(high); });
+      Send(high, receivers_, [&](Component& c) { c.OnTriggerEnter(low); });
     } else {
       const Collision forLow = Seen(pair, false);
-      Send(low, [&](Component& c) { c.OnCollisionEnter(forLow); });
+      Send(low, receivers_, [&](Component& c) { c.OnCollisionEnter(forLow); });
       const Collision forHigh = Seen(pair, true);
-      Send(high, [&](Component& c) { c.OnCollisionEnter(forHigh); });
+      Send(high, receivers_, [&](Component& c) { c.OnCollisionEnter(forHigh); });
     }
   }
 }

@@ -17,6 +17,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class StaticBatch;
 class Transform;
 
 namespace physics_internal {
@@ -30,19 +31,22 @@ struct TargetMotionState : btMotionState {
   void setWorldTransform(const btTransform&) override {}
 };
 
-// One object in the Bullet world: the compound of a Rigidbody, or a collider with an
-// object of its own (a static collider, or a trigger that follows its body).
+// One object in the Bullet world: the compound of a Rigidbody, a collider with an object
+// of its own (a static collider, or a trigger that follows its body), or the compound of
+// one layer of a static batch, whose children stand in world space.
 struct Unit {
   Rigidbody* body = nullptr;      // the compound's owner, or the body a trigger follows
   Collider* collider = nullptr;   // the own collider; null for a compound
+  StaticBatch* batch = nullptr;   // the batch of a batch's compound
+  std::vector<Collider*> members;  // a batch's colliders, by child index
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a compound
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<TargetMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
   bool inWorld = false;
+  bool treeDirty = false;  // a batch's tree grew one by one: rebuild it whole
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   int layer = 0;
-  uint64_t poseKey = 0;
   glm::vec3 bakedScale{1.0f};
   glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled
   // Just before the step, for the velocities of new contacts.
@@ -58,11 +62,19 @@ constexpr uint64_t kFnvBasis = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 inline uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * kFnvPrime; }
 
-// Identifies the world's object chain of a transform: changes when it or any ancestor
+// Identifies the pose of a transform in the world: changes when it or any ancestor
 // changes, or when it moves under another parent.
-inline uint64_t ChainKey(const Transform& t) {
+inline uint64_t PoseKey(const Transform& t) {
   uint64_t h = kFnvBasis;
   for (const Transform* p = &t; p; p = p->parent()) h = Mix(Mix(h, reinterpret_cast<uintptr_t>(p)), p->version());
+  return h;
+}
+
+// Identifies the chain of ancestors of a transform: changes when it moves under another
+// parent, or an ancestor does.
+inline uint64_t ParentsKey(const Transform& t) {
+  uint64_t h = kFnvBasis;
+  for (const Transform* p = t.parent(); p; p = p->parent()) h = Mix(h, reinterpret_cast<uintptr_t>(p));
   return h;
 }
 
@@ -85,6 +97,16 @@ struct ContactKey {
   uint32_t low = 0, high = 0;  // collider ids
   bool trigger = false;
   friend auto operator<=>(const ContactKey&, const ContactKey&) = default;
+};
+
+// A contact point found after a step.
+struct Touch {
+  ContactKey key;
+  Collider* c0;  // on the manifold's first object
+  Collider* c1;
+  glm::vec3 point;
+  glm::vec3 normal;  // from c1 towards c0
+  float separation;
 };
 
 // A pair touching after a step.

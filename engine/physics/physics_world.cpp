@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_batch.h"
 
 namespace engine {
 
@@ -28,7 +29,10 @@ Kind KindOf(const Unit& u) {
 
 bool IsTrigger(const Unit& u) { return u.collider && u.collider->isTrigger(); }
 
-int LayerOf(const Unit& u) { return u.collider ? u.collider->object().layer() : u.body->object().layer(); }
+int LayerOf(const Unit& u) {
+  if (u.batch) return u.layer;  // all its members are on it
+  return u.collider ? u.collider->object().layer() : u.body->object().layer();
+}
 
 float SafeMass(float m) { return std::max(m, 1e-4f); }
 
@@ -73,6 +77,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
   filter_ = std::make_unique<PairFilter>();
+  rayStack_ = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
   // Static objects change their bounds only when we move them.
@@ -87,12 +92,33 @@ PhysicsWorld::~PhysicsWorld() {
   // The components outlive us: they keep their Bullet objects, out of any world.
   for (Rigidbody* rb : bodies_) {
     RemoveUnit(*rb->unit_);
-    for (Collider* c : rb->parts_) c->world_ = nullptr;
+    rb->transform().RemoveWatcher(*rb);
+    rb->queued_ = false;
+    for (Collider* c : rb->parts_) {
+      c->transform().RemoveWatcher(*c);
+      c->world_ = nullptr;
+      c->queued_ = false;
+    }
     rb->world_ = nullptr;
   }
   for (Collider* c : solos_) {
     RemoveUnit(*c->solo_);
+    c->transform().RemoveWatcher(*c);
     c->world_ = nullptr;
+    c->queued_ = false;
+  }
+  for (StaticBatch* b : batches_) {
+    for (auto& u : b->units_) {
+      RemoveUnit(*u);
+      for (Collider* c : u->members) {
+        c->transform().RemoveWatcher(*c);
+        c->world_ = nullptr;
+        c->batch_ = nullptr;
+        c->queued_ = false;
+      }
+    }
+    b->units_.clear();
+    b->world_ = nullptr;
   }
   world_.reset();
   filter_.reset();
@@ -117,6 +143,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
   const Unit* u = UnitOf(o);
   if (!u) return nullptr;
   if (u->collider) return u->collider;
+  if (u->batch)
+    return index >= 0 && static_cast<size_t>(index) < u->members.size() ? u->members[static_cast<size_t>(index)] : nullptr;
   if (!u->body) return nullptr;
   const auto& parts = u->body->parts_;
   return index >= 0 && static_cast<size_t>(index) < parts.size() ? parts[static_cast<size_t>(index)] : nullptr;
@@ -131,9 +159,20 @@ Rigidbody* PhysicsWorld::NearestBody(const Collider& c) const {
   return nullptr;
 }
 
+bool PhysicsWorld::Batchable(const Collider& c) { return !c.trigger_ && c.body_ == nullptr && c.CanMove(); }
+
+StaticBatch* PhysicsWorld::NearestBatch(const Collider& c) const {
+  for (const SceneObject* o = &c.object(); o; o = o->parent())
+    for (const auto& comp : o->components())
+      if (auto* b = dynamic_cast<StaticBatch*>(comp.get()); b && b->world_ == this) return b;
+  return nullptr;
+}
+
 void PhysicsWorld::Register(Rigidbody& rb) {
   rb.world_ = this;
   bodies_.push_back(&rb);
+  rb.transform().AddWatcher(rb);
+  rb.moved_ = false;
   if (!rb.unit_) CreateBody(rb);
   // Colliders below that were static, or belonged to a body above, are ours now.
   for (Collider* c : rb.object().GetComponentsInChildren<Collider>()) {
@@ -156,6 +195,8 @@ void PhysicsWorld::Unregister(Rigidbody& rb, bool reattachColliders) {
   }
   RemoveUnit(u);
   std::erase(bodies_, &rb);
+  rb.transform().RemoveWatcher(rb);
+  Unqueue(rb);
   rb.world_ = nullptr;
   std::vector<Collider*> colliders = rb.parts_;
   colliders.insert(colliders.end(), rb.triggers_.begin(), rb.triggers_.end());
@@ -168,6 +209,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb, bool reattachColliders) {
 
 void PhysicsWorld::Attach(Collider& c, bool rebuild) {
   c.world_ = this;
+  c.transform().AddWatcher(c);
+  // Builders set shape fields right after adding a collider: the next query sees them.
+  Moved(c);
+  c.parentsKey_ = ParentsKey(c.transform());
   Rigidbody* rb = NearestBody(c);
   c.body_ = rb;
   if (rb && !c.trigger_) {
@@ -175,12 +220,20 @@ void PhysicsWorld::Attach(Collider& c, bool rebuild) {
     if (rebuild) RebuildBody(*rb);
     return;
   }
+  if (Batchable(c))
+    if (StaticBatch* b = NearestBatch(c)) {
+      JoinBatch(c, *b);
+      if (c.batch_) return;
+    }
   if (rb) rb->triggers_.push_back(&c);
   solos_.push_back(&c);
   BuildSolo(c);
 }
 
 void PhysicsWorld::Detach(Collider& c, bool rebuild) {
+  c.transform().RemoveWatcher(c);
+  Unqueue(c);
+  if (c.batch_) LeaveBatch(c);
   if (c.solo_) {
     RemoveUnit(*c.solo_);
     c.solo_.reset();
@@ -194,6 +247,91 @@ void PhysicsWorld::Detach(Collider& c, bool rebuild) {
   // Back in the world it enters whatever it touches anew.
   std::erase_if(touching_, [id = c.id_](const TouchingPair& t) { return t.key.low == id || t.key.high == id; });
   if (wasPart && rebuild && rb->world_ == this) RebuildBody(*rb);
+}
+
+// ---- static batches ----
+
+void PhysicsWorld::AddBatch(StaticBatch& b) {
+  b.world_ = this;
+  batches_.push_back(&b);
+  // Colliders already below that would belong to it now do.
+  for (Collider* c : b.object().GetComponentsInChildren<Collider>())
+    if (c->world_ == this && Batchable(*c) && c->batch_ == nullptr && NearestBatch(*c) == &b) {
+      Detach(*c);
+      Attach(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBatch(StaticBatch& b) {
+  std::vector<Collider*> members;
+  for (auto& u : b.units_) members.insert(members.end(), u->members.begin(), u->members.end());
+  for (Collider* c : members) Detach(*c, false);
+  for (auto& u : b.units_) {
+    RemoveUnit(*u);
+    std::erase(grownBatches_, u.get());
+  }
+  b.units_.clear();
+  std::erase(batches_, &b);
+  b.world_ = nullptr;
+  // Those that stay go to a batch further up, or get objects of their own.
+  for (Collider* c : members)
+    if (c->isActiveAndEnabled()) Attach(*c);
+}
+
+void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
+  const Transform& t = c.transform();
+  const glm::vec3 scale = t.lossyScale();
+  glm::vec3 offset(0.0f);
+  std::unique_ptr<btCollisionShape> shape = c.MakeShape(scale, offset);
+  c.ShapeMade();
+  if (!shape) return;
+  const int layer = c.object().layer();
+  Unit* unit = nullptr;
+  for (auto& u : b.units_)
+    if (u->layer == layer) unit = u.get();
+  if (!unit) {
+    auto u = std::make_unique<Unit>();
+    u->batch = &b;
+    u->layer = layer;
+    u->shape = std::make_unique<btCompoundShape>(true);
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(u->shape.get());
+    o->setUserPointer(u.get());
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    u->object = std::move(o);
+    unit = u.get();
+    b.units_.push_back(std::move(u));
+  }
+  auto* compound = static_cast<btCompoundShape*>(unit->shape.get());
+  const glm::quat rot = t.rotation();
+  compound->addChildShape(Pose(t.position() + rot * offset, rot), shape.get());
+  c.batch_ = unit;
+  c.batchIndex_ = static_cast<int>(unit->members.size());
+  c.localKey_ = PoseKey(t);
+  unit->members.push_back(&c);
+  unit->parts.push_back(std::move(shape));
+  if (unit->inWorld) world_->updateSingleAabb(unit->object.get());
+  else AddUnit(*unit);
+  if (!unit->treeDirty) {
+    unit->treeDirty = true;
+    grownBatches_.push_back(unit);
+  }
+}
+
+void PhysicsWorld::LeaveBatch(Collider& c) {
+  Unit& u = *c.batch_;
+  const auto i = static_cast<size_t>(c.batchIndex_);
+  // Bullet moves the last child into the gap; the lists follow it.
+  static_cast<btCompoundShape*>(u.shape.get())->removeChildShapeByIndex(c.batchIndex_);
+  std::swap(u.members[i], u.members.back());
+  std::swap(u.parts[i], u.parts.back());
+  u.members[i]->batchIndex_ = c.batchIndex_;
+  u.members.pop_back();
+  u.parts.pop_back();
+  c.batch_ = nullptr;
+  c.batchIndex_ = -1;
+  if (u.members.empty()) RemoveUnit(u);
+  else if (u.inWorld) WakeTouching(u.object.get());  // what rested on it must fall
 }
 
 // ---- Bullet objects ----

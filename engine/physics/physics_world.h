@@ -2,7 +2,8 @@
 // The one Bullet world of an engine. Each fixed step of the engine it pushes what code
 // moved to Bullet (static and kinematic objects, teleported bodies), steps once, writes the
 // dynamic bodies back to their transforms, then raises the contact and trigger enter events
-// found in that step. Bodies join when their component is enabled and leave when it is
+// found in that step. Transforms tell the world when they move, so only what moved is
+// pushed, and a query after no move pushes nothing. Bodies join when their component is enabled and leave when it is
 // disabled or destroyed; nothing is added or removed inside Bullet's callbacks.
 // Make it right after the engine, before scenes are built: components join the world that
 // is current when they are enabled.
@@ -12,9 +13,14 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/physics/physics.h"
 
+template <typename T>
+class btAlignedObjectArray;
+struct btDbvtNode;
 class btBroadphaseInterface;
 class btCollisionObject;
 class btCollisionDispatcher;
@@ -29,12 +35,14 @@ class Collider;
 class Engine;
 class Rigidbody;
 class SceneObject;
+class StaticBatch;
 class Transform;
 namespace physics_internal {
 struct Unit;
 struct PairFilter;
 struct ContactPair;
 struct TouchingPair;
+struct Touch;
 }  // namespace physics_internal
 
 class PhysicsWorld {
@@ -55,8 +63,9 @@ class PhysicsWorld {
   void Step(float dt);
   // Pushes moves made by code to Bullet now. Steps and queries do it first anyway, except
   // queries made from inside Bullet's step (the vehicle package's wheel rays): they see the
-  // world as the step found it.
-  void SyncTransforms();
+  // world as the step found it. Steps also take edits of shape fields, body parameters
+  // and layers.
+  void SyncTransforms() { Sync(false); }
 
   bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers);
@@ -69,7 +78,14 @@ class PhysicsWorld {
  private:
   friend class Rigidbody;
   friend class Collider;
+  friend class StaticBatch;
   using Unit = physics_internal::Unit;
+
+  // Told by the components' transforms.
+  void Moved(Rigidbody& rb);
+  void Moved(Collider& c);
+  void Unqueue(Rigidbody& rb);
+  void Unqueue(Collider& c);
 
   // Registration, called by the components' hooks.
   void Register(Rigidbody& rb);
@@ -78,6 +94,13 @@ class PhysicsWorld {
   void Detach(Collider& c, bool rebuild = true);
   uint32_t NextColliderId() { return ++lastColliderId_; }
   Rigidbody* NearestBody(const Collider& c) const;
+  // Static solid colliders other than meshes (which keep their own tree) may join a batch.
+  static bool Batchable(const Collider& c);
+  StaticBatch* NearestBatch(const Collider& c) const;
+  void AddBatch(StaticBatch& b);
+  void RemoveBatch(StaticBatch& b);
+  void JoinBatch(Collider& c, StaticBatch& b);
+  void LeaveBatch(Collider& c);
   // The collider of a Bullet object; index picks the child of a compound.
   static Collider* ColliderOf(const btCollisionObject* o, int index);
 
@@ -95,8 +118,10 @@ class PhysicsWorld {
   void BuildSolo(Collider& c);
   void PushBodyPose(Rigidbody& rb);
   void PushSoloPose(Collider& c);
+  void Sync(bool step);
+  void SyncMoved();
   void SyncBody(Rigidbody& rb);
-  void SyncSolo(Collider& c);
+  void SyncSolo(Collider& c, bool moved);
 
   // The step.
   static void PreTick(btDynamicsWorld* world, float dt);
@@ -116,8 +141,14 @@ class PhysicsWorld {
 
   std::vector<Rigidbody*> bodies_;  // in the world, in order of enabling
   std::vector<Collider*> solos_;    // colliders with a Bullet object of their own
+  std::vector<StaticBatch*> batches_;
+  std::vector<Unit*> grownBatches_;  // whose trees want rebuilding
   std::vector<Rigidbody*> scratchBodies_;
   std::vector<Collider*> scratchSolos_;
+  // Moved since the last sync, each once.
+  std::vector<Rigidbody*> movedBodies_;
+  std::vector<Collider*> movedColliders_;
+  Rigidbody* writingBack_ = nullptr;  // its own write-back is no move to push
   uint32_t lastColliderId_ = 0;
   bool stepping_ = false;  // inside Bullet's step: queries from actions must not reshape
   uint64_t matrixRevision_ = 0;
@@ -125,6 +156,12 @@ class PhysicsWorld {
   // Pairs touching after the last step, sorted by key; and the new ones of this step.
   std::vector<physics_internal::TouchingPair> touching_;
   std::vector<physics_internal::ContactPair> entered_;
+  // Reused by every step, so a steady one allocates nothing.
+  std::vector<physics_internal::Touch> touches_;
+  std::vector<physics_internal::TouchingPair> nowTouching_;
+  std::vector<physics_internal::ContactPair> dispatching_;
+  std::vector<Ref<Component>> receivers_;
+  std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> rayStack_;  // walks the batches' trees
 
   Subscription stepHook_;
 };

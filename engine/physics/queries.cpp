@@ -14,6 +14,7 @@
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_batch.h"
 
 namespace engine {
 
@@ -158,6 +159,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   struct RayProbe {
     btVector3 from, dir;
     float reach = 0;
+    btVector3 inverse;
+    unsigned signs[3] = {0, 0, 0};
+    btAlignedObjectArray<const btDbvtNode*>* stack = nullptr;
     uint32_t mask = 0;
     bool found = false;
     float best = 0;
@@ -172,6 +176,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
         if (proxy->m_collisionFilterGroup & static_cast<int>(mask)) Shape(o, shape, pose, nullptr);
       } else if (u->collider) {
         if (Accepts(*u->collider, mask, false)) Shape(o, shape, pose, u->collider);
+      } else if (u->batch) {
+        if ((mask >> u->layer) & 1u) Batch(o, *u, static_cast<const btCompoundShape*>(shape));
       } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {  // a body: its colliders one by one
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
@@ -180,6 +186,29 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
             Shape(o, compound->getChildShape(i), pose * compound->getChildTransform(i), c);
         }
       }
+    }
+
+    // A batch's children stand in world space; its tree finds those the ray crosses.
+    void Batch(btCollisionObject* o, const Unit& u, const btCompoundShape* compound) {
+      const btDbvt* tree = compound->getDynamicAabbTree();
+      if (!tree || !tree->m_root) return;
+      struct Leaves : btDbvt::ICollide {
+        RayProbe* probe;
+        btCollisionObject* o;
+        const Unit* u;
+        const btCompoundShape* compound;
+        void Process(const btDbvtNode* leaf) override {
+          const int i = leaf->dataAsInt;
+          probe->Shape(o, compound->getChildShape(i), compound->getChildTransform(i),
+                       u->members[static_cast<size_t>(i)]);
+        }
+      } leaves;
+      leaves.probe = this;
+      leaves.o = o;
+      leaves.u = &u;
+      leaves.compound = compound;
+      const_cast<btDbvt*>(tree)->rayTestInternal(tree->m_root, from, from + dir * reach, inverse, signs, reach, btVector3(0, 0, 0),
+                            btVector3(0, 0, 0), *stack, leaves);
     }
 
     void Shape(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, Collider* c) {
@@ -244,6 +273,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     candidates.m_rayDirectionInverse[i] = probe.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / probe.dir[i];
     candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
   }
+  probe.inverse = candidates.m_rayDirectionInverse;
+  for (int i = 0; i < 3; ++i) probe.signs[i] = candidates.m_signs[i];
+  probe.stack = rayStack_.get();
   candidates.m_lambda_max = probe.reach;
   world_->getBroadphase()->rayTest(probe.from, to, candidates);
   if (!probe.found) return false;
@@ -269,18 +301,21 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const Unit* u = UnitOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       if (!u) return false;
+      if (u->batch) return false;  // child by child below
       return !u->collider || Accepts(*u->collider, mask, triggers);
     }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
       if (p.getDistance() > 0) return 0;
       const bool probeFirst = w0->getCollisionObject() == probe;
-      Collider* c = ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                               probeFirst ? index1 : index0);
+      const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+      Collider* c = other == standIn ? member : ColliderOf(other, probeFirst ? index1 : index0);
       if (c && Accepts(*c, mask, triggers) && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
       return 0;
     }
     const btCollisionObject* probe = nullptr;
+    const btCollisionObject* standIn = nullptr;  // for a batch's member
+    Collider* member = nullptr;
     uint32_t mask = 0;
     bool triggers = false;
     std::vector<Collider*>* out = nullptr;
@@ -298,6 +333,40 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
   touching.triggers = triggers == QueryTriggers::Collide;
   touching.out = &found;
   world_->contactTest(&probe, touching);
+
+  // Batches: their trees find the children near the sphere, each tested on its own.
+  btCollisionObject standIn;
+  touching.standIn = &standIn;
+  btVector3 low, high;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+  struct Leaves : btDbvt::ICollide {
+    btCollisionWorld* world;
+    btCollisionObject* probe;
+    btCollisionObject* standIn;
+    Touching* touching;
+    const Unit* u;
+    void Process(const btDbvtNode* leaf) override {
+      const auto* compound = static_cast<const btCompoundShape*>(u->shape.get());
+      const int i = leaf->dataAsInt;
+      standIn->setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(i)));
+      standIn->setWorldTransform(compound->getChildTransform(i));
+      touching->member = u->members[static_cast<size_t>(i)];
+      world->contactPairTest(probe, standIn, *touching);
+    }
+  } leaves;
+  leaves.world = world_.get();
+  leaves.probe = &probe;
+  leaves.standIn = &standIn;
+  leaves.touching = &touching;
+  for (StaticBatch* b : batches_)
+    for (const auto& u : b->units_) {
+      if (!u->inWorld || !((layerMask >> u->layer) & 1u)) continue;
+      const btDbvt* tree = static_cast<const btCompoundShape*>(u->shape.get())->getDynamicAabbTree();
+      if (!tree || !tree->m_root) continue;
+      leaves.u = u.get();
+      tree->collideTVNoStackAlloc(tree->m_root, bounds, *rayStack_, leaves);
+    }
   std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
   return found;
 }

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 
 class btRigidBody;
@@ -22,7 +23,7 @@ namespace physics_internal {
 struct Unit;
 }
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, private TransformWatcher {
  public:
   Rigidbody();
   ~Rigidbody() override;
@@ -88,12 +89,15 @@ class Rigidbody : public Component {
   friend class Collider;
   btRigidBody* live() const;  // the Bullet body while it is in a world and dynamic
   btRigidBody* driven();      // the same, with this step's mass and freeze flags given to it
+  void TransformChanged(Transform&) override;
 
   PhysicsWorld* world_ = nullptr;  // set while it is in a world
   std::unique_ptr<physics_internal::Unit> unit_;
   std::vector<Collider*> parts_;     // solid colliders, by child index of the compound
   std::vector<Collider*> triggers_;  // trigger colliders that follow it
   bool kinematic_ = false;
+  bool queued_ = false;  // in the world's list of moved bodies
+  bool moved_ = false;   // its transform changed since its pose was pushed
   std::optional<glm::vec3> customCenterOfMass_;
   glm::vec3 comFrame_{0.0f};  // centre of mass in the unscaled body frame
   // Velocities while there is no dynamic Bullet body, and forces waiting for one.

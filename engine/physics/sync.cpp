@@ -5,6 +5,7 @@
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_batch.h"
 
 namespace engine {
 
@@ -23,13 +24,12 @@ void PhysicsWorld::PushBodyPose(Rigidbody& rb) {
   if (!rb.kinematic_ || u.fresh) b->setInterpolationWorldTransform(pose);
   if (!rb.kinematic_) b->activate(true);
   if (u.inWorld) world_->updateSingleAabb(b);
-  u.poseKey = ChainKey(t);
+  rb.moved_ = false;
 }
 
 void PhysicsWorld::PushSoloPose(Collider& c) {
   Unit& u = *c.solo_;
   const Transform& t = c.transform();
-  u.poseKey = ChainKey(t);
   if (!u.object) return;
   const glm::quat rot = t.rotation();
   u.object->setWorldTransform(Pose(t.position() + rot * u.offset, rot));
@@ -38,42 +38,130 @@ void PhysicsWorld::PushSoloPose(Collider& c) {
   if (!u.body) WakeTouching(u.object.get());  // a static object moved under sleeping bodies
 }
 
+// ---- what moved ----
+
+void Rigidbody::TransformChanged(Transform&) {
+  if (world_ && world_->writingBack_ != this) world_->Moved(*this);
+}
+
+void Collider::TransformChanged(Transform&) {
+  if (world_) world_->Moved(*this);
+}
+
+void PhysicsWorld::Moved(Rigidbody& rb) {
+  rb.moved_ = true;
+  if (rb.queued_) return;
+  rb.queued_ = true;
+  movedBodies_.push_back(&rb);
+}
+
+void PhysicsWorld::Moved(Collider& c) {
+  if (c.queued_) return;
+  c.queued_ = true;
+  movedColliders_.push_back(&c);
+}
+
+void PhysicsWorld::Unqueue(Rigidbody& rb) {
+  if (!rb.queued_) return;
+  rb.queued_ = false;
+  std::erase(movedBodies_, &rb);
+}
+
+void PhysicsWorld::Unqueue(Collider& c) {
+  if (!c.queued_) return;
+  c.queued_ = false;
+  std::erase(movedColliders_, &c);
+}
+
 // ---- keeping Bullet in step with the scene ----
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::Sync(bool step) {
   if (stepping_) return;
   if (uint64_t rev = Physics::layerCollisionRevision(); rev != matrixRevision_) {
     matrixRevision_ = rev;
     for (Rigidbody* rb : bodies_) ReaddUnit(*rb->unit_);
     for (Collider* c : solos_) ReaddUnit(*c->solo_);
+    for (StaticBatch* b : batches_)
+      for (auto& u : b->units_) ReaddUnit(*u);
   }
-  // Copies: a collider that moved to another body changes these lists.
+  SyncMoved();
+  // Built one child at a time, a tree is deep; rebuilt top-down, rays and overlaps walk
+  // only a few of its nodes.
+  for (Unit* u : grownBatches_) {
+    if (btDbvt* tree = static_cast<btCompoundShape*>(u->shape.get())->getDynamicAabbTree()) tree->optimizeTopDown(8);
+    u->treeDirty = false;
+  }
+  grownBatches_.clear();
+  if (!step) return;
+  // Fields nobody tells us of: shapes, body parameters, layers. Batches are left out: their
+  // members are many and are not meant to change.
   scratchBodies_.assign(bodies_.begin(), bodies_.end());
   for (Rigidbody* rb : scratchBodies_)
     if (rb->world_ == this) SyncBody(*rb);
   scratchSolos_.assign(solos_.begin(), solos_.end());
   for (Collider* c : scratchSolos_)
-    if (c->world_ == this && c->solo_) SyncSolo(*c);
+    if (c->world_ == this && c->solo_) SyncSolo(*c, false);
+}
+
+void PhysicsWorld::SyncMoved() {
+  // Pushing may move colliders between bodies, which tells us of more moves: go until none.
+  while (!movedColliders_.empty() || !movedBodies_.empty()) {
+    scratchSolos_.swap(movedColliders_);
+    movedColliders_.clear();
+    for (Collider* c : scratchSolos_) {
+      if (!c->queued_) continue;  // left the world meanwhile
+      c->queued_ = false;
+      if (c->world_ != this) continue;
+      c->transform().localToWorldMatrix();  // read: the next change is told again
+      if (c->solo_) {
+        SyncSolo(*c, true);
+      } else if (c->batch_) {
+        // Out and back in: it may belong to a body, another layer or another batch now.
+        if (c->ShapeChanged() || c->object().layer() != c->batch_->layer || PoseKey(c->transform()) != c->localKey_) {
+          Detach(*c, false);
+          Attach(*c);
+        }
+      } else if (Rigidbody* rb = c->body_; rb && rb->world_ == this && !rb->queued_) {
+        rb->queued_ = true;  // the body checks where its parts are
+        movedBodies_.push_back(rb);
+      }
+    }
+    scratchBodies_.swap(movedBodies_);
+    movedBodies_.clear();
+    for (Rigidbody* rb : scratchBodies_) {
+      if (!rb->queued_) continue;
+      rb->queued_ = false;
+      rb->transform().localToWorldMatrix();
+      if (rb->world_ == this) SyncBody(*rb);
+    }
+  }
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
   Unit& u = *rb.unit_;
   const Transform& t = rb.transform();
   bool rebuild = false;
-  std::vector<Collider*> left;
+  bool anyLeft = false;
   for (Collider* c : rb.parts_) {
     bool under = false;
     const uint64_t key = LocalKey(c->transform(), t, under);
-    if (!under) left.push_back(c);
+    if (!under) anyLeft = true;
     else if (key != c->localKey_ || c->ShapeChanged()) rebuild = true;
   }
-  for (Collider* c : left) {
-    Detach(*c, false);
-    Attach(*c);
+  if (anyLeft) {
+    std::vector<Collider*> left;
+    for (Collider* c : rb.parts_) {
+      bool under = false;
+      LocalKey(c->transform(), t, under);
+      if (!under) left.push_back(c);
+    }
+    for (Collider* c : left) {
+      Detach(*c, false);
+      Attach(*c);
+    }
     rebuild = true;
   }
-  // Its own scale can only have changed with its chain.
-  if (!rebuild && ChainKey(t) != u.poseKey) {
+  if (!rebuild && rb.moved_) {
     if (t.lossyScale() != u.bakedScale) rebuild = true;
     else PushBodyPose(rb);
   }
@@ -82,16 +170,19 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   if (rb.object().layer() != u.layer) ReaddUnit(u);
 }
 
-void PhysicsWorld::SyncSolo(Collider& c) {
+void PhysicsWorld::SyncSolo(Collider& c, bool moved) {
   Unit& u = *c.solo_;
   const Transform& t = c.transform();
   bool rebuild = c.ShapeChanged();
-  if (ChainKey(t) != u.poseKey) {
-    // Moved under another parent: it may belong to another body now.
-    if (NearestBody(c) != c.body_) {
-      Detach(c);
-      Attach(c);
-      return;
+  if (moved) {
+    // Under another parent it may belong to a body or a batch now.
+    if (const uint64_t key = ParentsKey(t); key != c.parentsKey_) {
+      c.parentsKey_ = key;
+      if (NearestBody(c) != c.body_ || (Batchable(c) && NearestBatch(c))) {
+        Detach(c);
+        Attach(c);
+        return;
+      }
     }
     if (t.lossyScale() != u.bakedScale) rebuild = true;
     else PushSoloPose(c);
@@ -109,7 +200,7 @@ void PhysicsWorld::SyncSolo(Collider& c) {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
-  SyncTransforms();
+  Sync(true);
   stepping_ = true;
   world_->stepSimulation(dt, 1, dt);
   stepping_ = false;
@@ -142,9 +233,11 @@ void PhysicsWorld::WriteBack() {
     const btTransform& x = b->getWorldTransform();
     const glm::quat rot = glm::normalize(ToGlm(x.getRotation()));
     Transform& t = rb->transform();
+    writingBack_ = rb;
     t.SetPosition(ToGlm(x.getOrigin()) - rot * rb->comFrame_);
     t.SetRotation(rot);
-    u.poseKey = ChainKey(t);
+    writingBack_ = nullptr;
+    t.localToWorldMatrix();  // read: a move by code after this is told again
     u.motion->target = x;
   }
 }
