@@ -221,7 +221,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
       } else if (!Cast(o, shape, pose, d, n)) {
         return;
       }
-      if (found && d >= best) return;
+      // Ties (kerbs that overlap at a corner) go to the first enabled, whatever order the
+      // objects are walked in.
+      if (found && (d > best || (d == best && (!c || (collider && collider->id() < c->id()))))) return;
       found = true;
       best = d;
       normal = n;
