@@ -117,7 +117,7 @@ struct LevelWorld {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::PhysicsWorld> world;
   std::unique_ptr<engine::SceneManager> scenes;
-  glm::vec3 above{0.0f};  // over the robber's start, on a road
+  glm::vec3 above{0.0f};  // over a road
   // Around the world's step.
   engine::Subscription stepStarts, stepEnds;
   std::chrono::steady_clock::time_point stepStart;
@@ -149,8 +149,10 @@ struct LevelWorld {
       scenes->LoadScene(level, engine::LoadSceneMode::Single);
     }
     if (level != 0) {
-      glm::vec2 start = pursuit::content::Level(std::abs(level)).robber.start;
-      above = {start.x, 0, start.y};
+      // Halfway round the robber's route: a road with nobody on it.
+      const auto& route = pursuit::content::Level(std::abs(level)).robber.route;
+      const glm::vec2 p = route[route.size() / 2];
+      above = {p.x, 0, p.y};
     }
     for (int i = 0; i < 40; ++i) engine->Frame(1.0f / 40);
     above.y = 10;

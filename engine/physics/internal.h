@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/physics/batch_grid.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 
@@ -44,7 +45,8 @@ struct Unit {
   std::unique_ptr<TargetMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
   bool inWorld = false;
-  bool treeDirty = false;  // a batch's tree grew one by one: rebuild it whole
+  bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
+  BatchGrid grid;
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   int layer = 0;
   glm::vec3 bakedScale{1.0f};

@@ -268,7 +268,7 @@ void PhysicsWorld::RemoveBatch(StaticBatch& b) {
   for (Collider* c : members) Detach(*c, false);
   for (auto& u : b.units_) {
     RemoveUnit(*u);
-    std::erase(grownBatches_, u.get());
+    std::erase(staleBatches_, u.get());
   }
   b.units_.clear();
   std::erase(batches_, &b);
@@ -312,10 +312,14 @@ void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
   unit->parts.push_back(std::move(shape));
   if (unit->inWorld) world_->updateSingleAabb(unit->object.get());
   else AddUnit(*unit);
-  if (!unit->treeDirty) {
-    unit->treeDirty = true;
-    grownBatches_.push_back(unit);
-  }
+  MarkStale(*unit);
+}
+
+void PhysicsWorld::MarkStale(Unit& batch) {
+  batch.grid.Clear();  // queries walk the tree until the next sync builds it again
+  if (batch.indexStale) return;
+  batch.indexStale = true;
+  staleBatches_.push_back(&batch);
 }
 
 void PhysicsWorld::LeaveBatch(Collider& c) {
@@ -330,6 +334,7 @@ void PhysicsWorld::LeaveBatch(Collider& c) {
   u.parts.pop_back();
   c.batch_ = nullptr;
   c.batchIndex_ = -1;
+  MarkStale(u);
   if (u.members.empty()) RemoveUnit(u);
   else if (u.inWorld) WakeTouching(u.object.get());  // what rested on it must fall
 }

@@ -101,6 +101,7 @@ class PhysicsWorld {
   void RemoveBatch(StaticBatch& b);
   void JoinBatch(Collider& c, StaticBatch& b);
   void LeaveBatch(Collider& c);
+  void MarkStale(Unit& batch);
   // The collider of a Bullet object; index picks the child of a compound.
   static Collider* ColliderOf(const btCollisionObject* o, int index);
 
@@ -142,7 +143,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;  // in the world, in order of enabling
   std::vector<Collider*> solos_;    // colliders with a Bullet object of their own
   std::vector<StaticBatch*> batches_;
-  std::vector<Unit*> grownBatches_;  // whose trees want rebuilding
+  std::vector<Unit*> staleBatches_;  // whose tree and grid want rebuilding
   std::vector<Rigidbody*> scratchBodies_;
   std::vector<Collider*> scratchSolos_;
   // Moved since the last sync, each once.

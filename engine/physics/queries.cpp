@@ -169,7 +169,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     Collider* collider = nullptr;
 
     void Object(btCollisionObject* o, const btBroadphaseProxy* proxy) {
-      const Unit* u = UnitOf(o);
+      Unit* u = UnitOf(o);
       const btCollisionShape* shape = o->getCollisionShape();
       const btTransform& pose = o->getWorldTransform();
       if (!u) {  // someone else's object (the vehicle package's)
@@ -189,7 +189,16 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     }
 
     // A batch's children stand in world space; its tree finds those the ray crosses.
-    void Batch(btCollisionObject* o, const Unit& u, const btCompoundShape* compound) {
+    void Batch(btCollisionObject* o, Unit& u, const btCompoundShape* compound) {
+      if (u.grid.built()) {
+        u.grid.Ray(
+            from, dir, reach,
+            [&](int i) {
+              Shape(o, compound->getChildShape(i), compound->getChildTransform(i), u.members[static_cast<size_t>(i)]);
+            },
+            [&] { return found ? best : reach; });
+        return;
+      }
       const btDbvt* tree = compound->getDynamicAabbTree();
       if (!tree || !tree->m_root) return;
       struct Leaves : btDbvt::ICollide {
@@ -348,9 +357,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     btCollisionObject* standIn;
     Touching* touching;
     const Unit* u;
-    void Process(const btDbvtNode* leaf) override {
+    void Process(const btDbvtNode* leaf) override { Child(leaf->dataAsInt); }
+    void Child(int i) {
       const auto* compound = static_cast<const btCompoundShape*>(u->shape.get());
-      const int i = leaf->dataAsInt;
       standIn->setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(i)));
       standIn->setWorldTransform(compound->getChildTransform(i));
       touching->member = u->members[static_cast<size_t>(i)];
@@ -364,9 +373,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
   for (StaticBatch* b : batches_)
     for (const auto& u : b->units_) {
       if (!u->inWorld || !((layerMask >> u->layer) & 1u)) continue;
+      leaves.u = u.get();
+      if (u->grid.built()) {
+        u->grid.Box(low, high, [&](int i) { leaves.Child(i); });
+        continue;
+      }
       const btDbvt* tree = static_cast<const btCompoundShape*>(u->shape.get())->getDynamicAabbTree();
       if (!tree || !tree->m_root) continue;
-      leaves.u = u.get();
       tree->collideTVNoStackAlloc(tree->m_root, bounds, *rayStack_, leaves);
     }
   std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });

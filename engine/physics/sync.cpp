@@ -85,13 +85,15 @@ void PhysicsWorld::Sync(bool step) {
       for (auto& u : b->units_) ReaddUnit(*u);
   }
   SyncMoved();
-  // Built one child at a time, a tree is deep; rebuilt top-down, rays and overlaps walk
-  // only a few of its nodes.
-  for (Unit* u : grownBatches_) {
-    if (btDbvt* tree = static_cast<btCompoundShape*>(u->shape.get())->getDynamicAabbTree()) tree->optimizeTopDown(8);
-    u->treeDirty = false;
+  // Built one child at a time, a batch's tree is deep: rebuilt top-down for Bullet's
+  // contacts; queries use the grid.
+  for (Unit* u : staleBatches_) {
+    auto* compound = static_cast<btCompoundShape*>(u->shape.get());
+    if (btDbvt* tree = compound->getDynamicAabbTree()) tree->optimizeTopDown(8);
+    u->grid.Build(*compound);
+    u->indexStale = false;
   }
-  grownBatches_.clear();
+  staleBatches_.clear();
   if (!step) return;
   // Fields nobody tells us of: shapes, body parameters, layers. Batches are left out: their
   // members are many and are not meant to change.

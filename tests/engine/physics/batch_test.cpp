@@ -1,5 +1,7 @@
 // Static batches: merged colliders answer rays, overlaps and contacts as their own, and
 // follow what happens to them; moves reach queries without a step.
+#include <random>
+
 #include "engine/physics/static_batch.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -84,10 +86,35 @@ TEST_F(BatchTest, MergedCollidersAnswerRaysAndOverlapsAsTheirOwn) {
     for (const Ball& b : balls) out.push_back(Physics::OverlapSphere(b.at, b.radius, Physics::AllLayers, QueryTriggers::Collide));
     return out;
   };
+  // And rays and balls thrown anywhere, long and short, along and across the plan.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> any(-60, 60), unit(-1, 1), reach(1, 150);
+  struct Throw {
+    glm::vec3 from, dir;
+    float reach;
+  };
+  std::vector<Throw> throws;
+  for (int i = 0; i < 400; ++i) {
+    glm::vec3 dir(unit(random), unit(random) * (i % 3 == 0 ? 0.0f : 1.0f), unit(random));
+    if (glm::length(dir) < 1e-3f) dir = {0, -1, 0};
+    throws.push_back({{any(random), any(random) * 0.2f + 10, any(random)}, dir, reach(random)});
+  }
+  auto thrown = [&] {
+    std::vector<Seen> out;
+    for (const Throw& t : throws) {
+      RaycastHit hit;
+      Seen seen;
+      if ((seen.found = Physics::Raycast(t.from, t.dir, hit, t.reach))) seen = {true, hit.collider, hit.object, 0, "", hit.distance, {}};
+      out.push_back(seen);
+      for (Collider* c : Physics::OverlapSphere(t.from * glm::vec3(1, 0.1f, 1), t.reach * 0.05f)) out.push_back({true, c});
+    }
+    return out;
+  };
 
   std::vector<Seen> merged;
   for (const Probe& p : rays) merged.push_back(Ray(p.from, p.dir, p.mask));
   const auto mergedOverlaps = overlaps();
+  const auto mergedThrows = thrown();
   EXPECT_EQ(merged[2].object->name, "shop");
   EXPECT_EQ(merged[2].tag, "Shop");
   EXPECT_EQ(merged[3].object, ground);
@@ -112,6 +139,12 @@ TEST_F(BatchTest, MergedCollidersAnswerRaysAndOverlapsAsTheirOwn) {
     EXPECT_NEAR(glm::length(own.normal - merged[i].normal), 0, 1e-4f);
   }
   EXPECT_EQ(overlaps(), mergedOverlaps);
+  const auto apartThrows = thrown();
+  ASSERT_EQ(apartThrows.size(), mergedThrows.size());
+  for (size_t i = 0; i < apartThrows.size(); ++i) {
+    EXPECT_EQ(apartThrows[i].collider, mergedThrows[i].collider) << i;
+    EXPECT_NEAR(apartThrows[i].distance, mergedThrows[i].distance, 1e-3f) << i;
+  }
   batch->SetEnabled(true);
   EXPECT_EQ(world.objectCount(), 4);
   EXPECT_EQ(Ray(rays[2].from, rays[2].dir), merged[2]);

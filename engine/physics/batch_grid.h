@@ -1,0 +1,160 @@
+#pragma once
+// Private to engine/physics: a flat grid over the ground plan of a static batch, so a ray
+// or an overlap finds the few children near it in a walk of a few cells, where a tree over
+// a town's houses would be walked down many branches (houses line both sides of a street).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <LinearMath/btVector3.h>
+
+class btCompoundShape;
+
+namespace engine::physics_internal {
+
+class BatchGrid {
+ public:
+  // From the children's bounds, in the compound's (the world's) frame.
+  void Build(const btCompoundShape& compound);
+  bool built() const { return built_; }
+  void Clear() { built_ = false; }
+
+  // Children whose bounds may meet the ray from `from` along the unit `dir` up to reach,
+  // cell by cell from the origin on; visit(i) is called once per child, and the walk stops
+  // at cells beyond nearest() (the closest hit so far).
+  template <class Visit, class Nearest>
+  void Ray(const btVector3& from, const btVector3& dir, float reach, Visit&& visit, Nearest&& nearest);
+  // Children whose bounds overlap the box.
+  template <class Visit>
+  void Box(const btVector3& low, const btVector3& high, Visit&& visit);
+
+ private:
+  bool Fresh(uint32_t i) {
+    if (stamp_[i] == query_) return false;
+    stamp_[i] = query_;
+    return true;
+  }
+  void NewQuery();
+  bool Overlaps(uint32_t i, const btVector3& low, const btVector3& high) const;
+  bool RayMeets(uint32_t i, const btVector3& from, const btVector3& inverse, float reach) const;
+  template <class Visit>
+  void Cell(int x, int z, const btVector3& from, const btVector3& inverse, float reach, Visit& visit);
+
+  bool built_ = false;
+  float cell_ = 16;
+  float x0_ = 0, z0_ = 0;
+  int nx_ = 0, nz_ = 0;
+  std::vector<uint32_t> start_;  // per cell, into items_; one more at the end
+  std::vector<uint32_t> items_;
+  std::vector<uint32_t> wide_;   // too big for cells: met by every query
+  std::vector<btVector3> low_, high_;  // each child's bounds
+  std::vector<uint32_t> stamp_;  // the last query that visited each child
+  uint32_t query_ = 0;
+};
+
+inline void BatchGrid::NewQuery() {
+  if (++query_ == 0) {  // wrapped: forget every stamp
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    query_ = 1;
+  }
+}
+
+inline bool BatchGrid::Overlaps(uint32_t i, const btVector3& low, const btVector3& high) const {
+  const btVector3& a = low_[i];
+  const btVector3& b = high_[i];
+  return a.x() <= high.x() && b.x() >= low.x() && a.y() <= high.y() && b.y() >= low.y() && a.z() <= high.z() &&
+         b.z() >= low.z();
+}
+
+// The slab test of the ray against the child's bounds.
+inline bool BatchGrid::RayMeets(uint32_t i, const btVector3& from, const btVector3& inverse, float reach) const {
+  float enter = 0, exit = reach;
+  for (int k = 0; k < 3; ++k) {
+    float t0 = (low_[i][k] - from[k]) * inverse[k];
+    float t1 = (high_[i][k] - from[k]) * inverse[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) enter = t0;
+    if (t1 < exit) exit = t1;
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
+template <class Visit>
+void BatchGrid::Cell(int x, int z, const btVector3& from, const btVector3& inverse, float reach, Visit& visit) {
+  if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
+  const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+  for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+    const uint32_t i = items_[k];
+    if (Fresh(i) && RayMeets(i, from, inverse, reach)) visit(static_cast<int>(i));
+  }
+}
+
+template <class Visit, class Nearest>
+void BatchGrid::Ray(const btVector3& from, const btVector3& dir, float reach, Visit&& visit, Nearest&& nearest) {
+  NewQuery();
+  btVector3 inverse;
+  for (int k = 0; k < 3; ++k) inverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+  for (uint32_t i : wide_)
+    if (RayMeets(i, from, inverse, reach)) visit(static_cast<int>(i));
+  if (nx_ == 0) return;
+  // Cells along the ray's ground track, in order (a 2D DDA); the track is clipped to the grid.
+  const float px = (from.x() - x0_) / cell_, pz = (from.z() - z0_) / cell_;
+  const float dx = dir.x() / cell_, dz = dir.z() / cell_;
+  float t = 0, end = reach;
+  // Clip to the grid's square [0, nx] × [0, nz] in cell units.
+  auto clip = [&](float p, float d, float n) {
+    if (d == 0) return p >= 0 && p <= n;
+    float a = (0 - p) / d, b = (n - p) / d;
+    if (a > b) std::swap(a, b);
+    t = std::max(t, a);
+    end = std::min(end, b);
+    return t <= end;
+  };
+  if (!clip(px, dx, static_cast<float>(nx_)) || !clip(pz, dz, static_cast<float>(nz_))) return;
+  int x = std::clamp(static_cast<int>(std::floor(px + dx * t)), 0, nx_ - 1);
+  int z = std::clamp(static_cast<int>(std::floor(pz + dz * t)), 0, nz_ - 1);
+  const int sx = dx > 0 ? 1 : -1, sz = dz > 0 ? 1 : -1;
+  // Ray parameter at the next cell border along each axis.
+  float nextX = dx == 0 ? BT_LARGE_FLOAT : ((static_cast<float>(x) + (dx > 0 ? 1.0f : 0.0f)) - px) / dx;
+  float nextZ = dz == 0 ? BT_LARGE_FLOAT : ((static_cast<float>(z) + (dz > 0 ? 1.0f : 0.0f)) - pz) / dz;
+  const float stepX = dx == 0 ? BT_LARGE_FLOAT : std::abs(1 / dx);
+  const float stepZ = dz == 0 ? BT_LARGE_FLOAT : std::abs(1 / dz);
+  for (int guard = nx_ + nz_ + 2; guard > 0; --guard) {
+    Cell(x, z, from, inverse, reach, visit);
+    const float leave = std::min(nextX, nextZ);
+    if (leave >= end || leave > nearest()) return;
+    if (nextX < nextZ) {
+      x += sx;
+      nextX += stepX;
+    } else {
+      z += sz;
+      nextZ += stepZ;
+    }
+    if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
+  }
+}
+
+template <class Visit>
+void BatchGrid::Box(const btVector3& low, const btVector3& high, Visit&& visit) {
+  NewQuery();
+  for (uint32_t i : wide_)
+    if (Overlaps(i, low, high)) visit(static_cast<int>(i));
+  if (nx_ == 0) return;
+  const int xa = std::max(0, static_cast<int>(std::floor((low.x() - x0_) / cell_)));
+  const int xb = std::min(nx_ - 1, static_cast<int>(std::floor((high.x() - x0_) / cell_)));
+  const int za = std::max(0, static_cast<int>(std::floor((low.z() - z0_) / cell_)));
+  const int zb = std::min(nz_ - 1, static_cast<int>(std::floor((high.z() - z0_) / cell_)));
+  for (int z = za; z <= zb; ++z)
+    for (int x = xa; x <= xb; ++x) {
+      const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+      for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+        const uint32_t i = items_[k];
+        if (Fresh(i) && Overlaps(i, low, high)) visit(static_cast<int>(i));
+      }
+    }
+}
+
+}  // namespace engine::physics_internal
