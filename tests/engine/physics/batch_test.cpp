@@ -106,7 +106,12 @@ TEST_F(BatchTest, MergedCollidersAnswerRaysAndOverlapsAsTheirOwn) {
       Seen seen;
       if ((seen.found = Physics::Raycast(t.from, t.dir, hit, t.reach))) seen = {true, hit.collider, hit.object, 0, "", hit.distance, {}};
       out.push_back(seen);
-      for (Collider* c : Physics::OverlapSphere(t.from * glm::vec3(1, 0.1f, 1), t.reach * 0.05f)) out.push_back({true, c});
+      for (Collider* c : Physics::OverlapSphere(t.from * glm::vec3(1, 0.1f, 1), t.reach * 0.05f)) {
+        Seen touched;
+        touched.found = true;
+        touched.collider = c;
+        out.push_back(touched);
+      }
     }
     return out;
   };
