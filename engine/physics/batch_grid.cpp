@@ -15,9 +15,17 @@ constexpr int kWideCells = 64;       // a child over more cells than this is met
 
 void BatchGrid::Build(const btCompoundShape& compound) {
   const int n = compound.getNumChildShapes();
-  low_.resize(static_cast<size_t>(n));
-  high_.resize(static_cast<size_t>(n));
-  stamp_.assign(static_cast<size_t>(n), 0u);
+  std::vector<btVector3> low(static_cast<size_t>(n)), high(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    compound.getChildShape(i)->getAabb(compound.getChildTransform(i), low[static_cast<size_t>(i)], high[static_cast<size_t>(i)]);
+  Build(std::move(low), std::move(high));
+}
+
+void BatchGrid::Build(std::vector<btVector3> low, std::vector<btVector3> high) {
+  const size_t n = low.size();
+  low_ = std::move(low);
+  high_ = std::move(high);
+  stamp_.assign(n, 0u);
   query_ = 0;
   wide_.clear();
   items_.clear();
@@ -27,8 +35,6 @@ void BatchGrid::Build(const btCompoundShape& compound) {
     start_.assign(1, 0u);
     return;
   }
-  for (int i = 0; i < n; ++i)
-    compound.getChildShape(i)->getAabb(compound.getChildTransform(i), low_[static_cast<size_t>(i)], high_[static_cast<size_t>(i)]);
   // The plan of the children that are not wide.
   cell_ = kCell;
   auto cells = [&](size_t i) {

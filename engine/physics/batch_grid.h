@@ -1,7 +1,8 @@
 #pragma once
-// Private to engine/physics: a flat grid over the ground plan of a static batch, so a ray
-// or an overlap finds the few children near it in a walk of a few cells, where a tree over
-// a town's houses would be walked down many branches (houses line both sides of a street).
+// Private to engine/physics: a flat grid over the ground plan of a static batch (or of the
+// triangles of a town's road mesh), so a ray or an overlap finds the few items near it in a
+// walk of a few cells, where a tree over a town's houses would be walked down many branches
+// (houses line both sides of a street).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,8 @@ class BatchGrid {
  public:
   // From the children's bounds, in the compound's (the world's) frame.
   void Build(const btCompoundShape& compound);
+  // From any boxes, one per item, in one frame.
+  void Build(std::vector<btVector3> low, std::vector<btVector3> high);
   bool built() const { return built_; }
   void Clear() { built_ = false; }
 
@@ -72,6 +75,10 @@ inline bool BatchGrid::Overlaps(uint32_t i, const btVector3& low, const btVector
 inline bool BatchGrid::RayMeets(uint32_t i, const btVector3& from, const btVector3& inverse, float reach) const {
   float enter = 0, exit = reach;
   for (int k = 0; k < 3; ++k) {
+    if (inverse[k] == btScalar(BT_LARGE_FLOAT)) {  // parallel to the slab: inside it or never
+      if (from[k] < low_[i][k] || from[k] > high_[i][k]) return false;
+      continue;
+    }
     float t0 = (low_[i][k] - from[k]) * inverse[k];
     float t1 = (high_[i][k] - from[k]) * inverse[k];
     if (t0 > t1) std::swap(t0, t1);

@@ -47,6 +47,7 @@ struct Unit {
   bool inWorld = false;
   bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
   BatchGrid grid;
+  std::vector<btVector3> triangles;  // a mesh's, three corners each, in its own frame
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   int layer = 0;
   glm::vec3 bakedScale{1.0f};

@@ -249,6 +249,29 @@ void PhysicsWorld::Detach(Collider& c, bool rebuild) {
   if (wasPart && rebuild && rb->world_ == this) RebuildBody(*rb);
 }
 
+// Rays walk a grid over a mesh's triangles: Bullet's tree over a town's roads costs many
+// times more per ray down.
+void PhysicsWorld::IndexTriangles(Unit& u, const MeshCollider& mesh) {
+  const auto& v = mesh.vertices();
+  const auto& idx = mesh.indices();
+  const glm::vec3 scale = u.bakedScale;
+  std::vector<btVector3> low, high;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
+    if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
+    const btVector3 p[3] = {ToBt(v[a] * scale), ToBt(v[b] * scale), ToBt(v[c] * scale)};
+    btVector3 lo = p[0], hi = p[0];
+    for (const btVector3& q : p) {
+      lo.setMin(q);
+      hi.setMax(q);
+      u.triangles.push_back(q);
+    }
+    low.push_back(lo);
+    high.push_back(hi);
+  }
+  u.grid.Build(std::move(low), std::move(high));
+}
+
 // ---- static batches ----
 
 void PhysicsWorld::AddBatch(StaticBatch& b) {
@@ -548,6 +571,7 @@ void PhysicsWorld::BuildSolo(Collider& c) {
     o->setCollisionFlags(flags);
     u->object = std::move(o);
   }
+  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c); mesh && u->object) IndexTriangles(*u, *mesh);
   c.solo_ = std::move(u);
   PushSoloPose(c);
   AddUnit(*c.solo_);

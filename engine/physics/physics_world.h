@@ -33,6 +33,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class MeshCollider;
 class Rigidbody;
 class SceneObject;
 class StaticBatch;
@@ -117,6 +118,7 @@ class PhysicsWorld {
   void ApplyParams(Rigidbody& rb, bool force);
   void SwitchKinematic(Rigidbody& rb);
   void BuildSolo(Collider& c);
+  static void IndexTriangles(Unit& u, const MeshCollider& mesh);
   void PushBodyPose(Rigidbody& rb);
   void PushSoloPose(Collider& c);
   void Sync(bool step);

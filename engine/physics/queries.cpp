@@ -83,6 +83,39 @@ bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector
   return true;
 }
 
+// Where a ray meets a triangle (either face) within reach, and the triangle's normal facing
+// the ray; in double, as rays start far from a town's origin.
+bool RayMeetsTriangle(const btVector3* p, const btVector3& from, const btVector3& dir, float reach, float& distance,
+                      btVector3& normal) {
+  auto d3 = [](const btVector3& v) { return std::array<double, 3>{v.x(), v.y(), v.z()}; };
+  auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const auto a = d3(p[0]), b = d3(p[1]), c = d3(p[2]), o = d3(from), r = d3(dir);
+  const auto n = cross(sub(b, a), sub(c, a));
+  const double facing = dot(n, r);
+  if (std::abs(facing) < 1e-12) return false;  // along its plane
+  const double t = dot(n, sub(a, o)) / facing;
+  if (t < 0 || t > reach) return false;
+  const std::array<double, 3> q{o[0] + r[0] * t, o[1] + r[1] * t, o[2] + r[2] * t};
+  // Inside when on the inner side of all three edges, with Bullet's small tolerance.
+  const double tolerance = -1e-4 * dot(n, n);
+  if (dot(n, cross(sub(b, a), sub(q, a))) < tolerance || dot(n, cross(sub(c, b), sub(q, b))) < tolerance ||
+      dot(n, cross(sub(a, c), sub(q, c))) < tolerance)
+    return false;
+  const double len = std::sqrt(dot(n, n));
+  const double s = facing > 0 ? -1 / len : 1 / len;
+  distance = static_cast<float>(t);
+  normal = btVector3(static_cast<btScalar>(n[0] * s), static_cast<btScalar>(n[1] * s), static_cast<btScalar>(n[2] * s));
+  return true;
+}
+
 }  // namespace
 
 SceneObject* RaycastHit::body() const {
@@ -175,7 +208,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
       if (!u) {  // someone else's object (the vehicle package's)
         if (proxy->m_collisionFilterGroup & static_cast<int>(mask)) Shape(o, shape, pose, nullptr);
       } else if (u->collider) {
-        if (Accepts(*u->collider, mask, false)) Shape(o, shape, pose, u->collider);
+        if (!Accepts(*u->collider, mask, false)) return;
+        if (!u->triangles.empty() && u->grid.built()) Mesh(*u, pose, u->collider);
+        else Shape(o, shape, pose, u->collider);
       } else if (u->batch) {
         if ((mask >> u->layer) & 1u) Batch(o, *u, static_cast<const btCompoundShape*>(shape));
       } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {  // a body: its colliders one by one
@@ -220,6 +255,27 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
                             btVector3(0, 0, 0), *stack, leaves);
     }
 
+    // A mesh's triangles near the ray, from its grid, in the mesh's own frame; both faces.
+    void Mesh(Unit& u, const btTransform& pose, Collider* c) {
+      const btMatrix3x3& basis = pose.getBasis();
+      const btVector3 localFrom = pose.invXform(from);
+      const btVector3 localDir = basis.transpose() * dir;
+      bool hit = false;
+      float d = 0;
+      btVector3 n(0, 0, 0);
+      u.grid.Ray(
+          localFrom, localDir, reach,
+          [&](int i) {
+            float t = 0;
+            btVector3 tn;
+            if (RayMeetsTriangle(&u.triangles[static_cast<size_t>(i) * 3], localFrom, localDir, reach, t, tn) &&
+                (!hit || t < d))
+              hit = true, d = t, n = tn;
+          },
+          [&] { return hit ? d : reach; });
+      if (hit) Take(d, basis * n, c);
+    }
+
     void Shape(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, Collider* c) {
       float d = 0;
       btVector3 n(0, 0, 0);
@@ -230,6 +286,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
       } else if (!Cast(o, shape, pose, d, n)) {
         return;
       }
+      Take(d, n, c);
+    }
+
+    void Take(float d, const btVector3& n, Collider* c) {
       // Ties (kerbs that overlap at a corner) go to the first enabled, whatever order the
       // objects are walked in.
       if (found && (d > best || (d == best && (!c || (collider && collider->id() < c->id()))))) return;

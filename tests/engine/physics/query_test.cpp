@@ -1,4 +1,4 @@
-// Ray casts and sphere overlaps: layers, lengths, triggers, compound bodies.
+// Ray casts and sphere overlaps: layers, lengths, triggers, compound bodies, large meshes.
 #include <random>
 #include <cmath>
 
@@ -176,4 +176,52 @@ TEST_F(PhysicsTest, RaysDownAlwaysFindLongThinBoxes) {
   }
 }
 
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A large mesh of small triangles (as a town's roads are) on a tilted plane, turned and
+// moved with its object: rays meet the plane wherever they land, on vertices and edges too.
+TEST_F(PhysicsTest, RaysMeetALargeMeshOfSmallTrianglesWhereverTheyLand) {
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+  const int n = 60;  // 60 × 60 squares of 2 m, rising 1 in 10 along x
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x) vertices.push_back({x * 2.0f - n, (x * 2.0f - n) * 0.1f, z * 2.0f - n});
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      const uint32_t a = static_cast<uint32_t>(z * (n + 1) + x), b = a + 1, c = a + static_cast<uint32_t>(n + 1), d = c + 1;
+      indices.insert(indices.end(), {a, c, b, b, c, d});
+    }
+  SceneObject& slope = Object("slope", {100, 0, 0});
+  slope.transform().SetRotation(Euler(0, 90, 0));  // rising along -z now
+  slope.AddComponent<MeshCollider>().SetMesh(vertices, indices);
+  const glm::vec3 up = glm::normalize(glm::vec3(0, 1, 0.1f));  // the plane's normal, world
+
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> across(-40, 40), tilt(-0.5f, 0.5f);  // lands within ±55
+  for (int i = 0; i < 300; ++i) {
+    // Every third ray lands on a vertex or an edge line exactly.
+    glm::vec3 at(100 + across(random), 0, across(random));
+    if (i % 3 == 0) at = glm::floor(at / 2.0f) * 2.0f + glm::vec3(i % 2 ? 0 : 1, 0, 0);
+    glm::vec3 dir = i % 2 ? glm::vec3(0, -1, 0) : glm::normalize(glm::vec3(tilt(random), -1, tilt(random)));
+    const glm::vec3 from = at + glm::vec3(0, 30, 0);
+    // Where the ray meets the plane through (100, 0, 0).
+    const float want = glm::dot(glm::vec3(100, 0, 0) - from, up) / glm::dot(dir, up);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, dir, hit, 100)) << i;
+    EXPECT_NEAR(hit.distance, want, 1e-3f) << i;
+    EXPECT_NEAR(glm::dot(hit.normal, up), 1, 1e-4f) << i;
+    EXPECT_EQ(hit.object, &slope);
+    // From below, the other face faces the ray.
+    ASSERT_TRUE(Physics::Raycast(hit.point + dir * 5.0f, dir * -1.0f, hit, 100)) << i;
+    EXPECT_NEAR(hit.distance, 5, 1e-3f) << i;
+    EXPECT_NEAR(glm::dot(hit.normal, up), -1, 1e-4f) << i;
+  }
+  // Off its edge, nothing.
+  EXPECT_FALSE(Physics::Raycast({100, 30, 70}, {0, -1, 0}, 100));
+}
+
+}  // namespace
 }  // namespace engine::test
