@@ -128,9 +128,9 @@ struct LevelWorld {
     engine::KeyValueStore::SetCurrent(store.get());
     pursuit::SLS::Reset();
     engine = std::make_unique<engine::Engine>();
-    stepStarts = engine->physicsStep.Add([this](float) { stepStart = std::chrono::steady_clock::now(); });
+    stepStarts = engine->OnStep(engine::FrameStep::PhysicsStep, [this] { stepStart = std::chrono::steady_clock::now(); });
     world = std::make_unique<engine::PhysicsWorld>(*engine);
-    stepEnds = engine->physicsStep.Add([this](float) {
+    stepEnds = engine->OnStep(engine::FrameStep::PhysicsStep, [this] {
       stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     });
     scenes = std::make_unique<engine::SceneManager>(*engine);
