@@ -43,6 +43,29 @@ Balance Parse() {
     b.policeMaxDistance = Number(p, "maxDistance", "police", b.policeMaxDistance);
   }
   b.loseTimer = Number(doc, "loseTimer", "", b.loseTimer);
+  if (doc.contains("units")) {
+    const json& u = doc["units"];
+    UnitBalance& d = b.units;
+    d.sniperDamage = Number(u, "sniperDamage", "units", d.sniperDamage);
+    d.rocketDamage = static_cast<int>(Number(u, "rocketDamage", "units", static_cast<float>(d.rocketDamage)));
+    d.rocketRadius = Number(u, "rocketRadius", "units", d.rocketRadius);
+    d.rocketSpeed = Number(u, "rocketSpeed", "units", d.rocketSpeed);
+    d.rocketTimeOut = Number(u, "rocketTimeOut", "units", d.rocketTimeOut);
+    d.helicopterDamagePerDist = Number(u, "helicopterDamagePerDist", "units", d.helicopterDamagePerDist);
+    d.helicopterShootTimer = Number(u, "helicopterShootTimer", "units", d.helicopterShootTimer);
+    d.helicopterLifeTime = Number(u, "helicopterLifeTime", "units", d.helicopterLifeTime);
+    d.spikesDamage = Number(u, "spikesDamage", "units", d.spikesDamage);
+    d.minesDamage = Number(u, "minesDamage", "units", d.minesDamage);
+    d.blockWindowSeconds = Number(u, "blockWindowSeconds", "units", d.blockWindowSeconds);
+    d.tankDamagePerDist = Number(u, "tankDamagePerDist", "units", d.tankDamagePerDist);
+    d.tankShootTimer = Number(u, "tankShootTimer", "units", d.tankShootTimer);
+    // Times and the rocket's reach must be positive, or a unit would never act.
+    for (auto [name, v] : {std::pair{"rocketRadius", d.rocketRadius}, {"rocketSpeed", d.rocketSpeed},
+                           {"rocketTimeOut", d.rocketTimeOut}, {"helicopterShootTimer", d.helicopterShootTimer},
+                           {"helicopterLifeTime", d.helicopterLifeTime}, {"blockWindowSeconds", d.blockWindowSeconds},
+                           {"tankShootTimer", d.tankShootTimer}})
+      if (!(v > 0)) Fail(std::string("units.") + name, "not above 0");
+  }
   if (!doc.contains("actions") || !doc["actions"].is_array()) Fail("actions", "not a list");
   for (size_t i = 0; i < doc["actions"].size(); ++i) {
     const json& a = doc["actions"][i];

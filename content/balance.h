@@ -20,6 +20,23 @@ struct ActionBalance {
   int startLevel = 1;
 };
 
+// The support units' own numbers; the defaults are the units' own.
+struct UnitBalance {
+  float sniperDamage = 50;
+  int rocketDamage = 60;
+  float rocketRadius = 8;
+  float rocketSpeed = 40;
+  float rocketTimeOut = 4;
+  float helicopterDamagePerDist = 0.5f;
+  float helicopterShootTimer = 2;
+  float helicopterLifeTime = 5;
+  float spikesDamage = 10;
+  float minesDamage = 30;
+  float blockWindowSeconds = 6;  // real seconds
+  float tankDamagePerDist = 1;
+  float tankShootTimer = 2;
+};
+
 struct Balance {
   float robberDamageOut = 1;
   float robberShootTimer = 2;
@@ -31,6 +48,7 @@ struct Balance {
   float policeMaxDistance = 30;
   float loseTimer = 12;
   std::vector<ActionBalance> actions;
+  UnitBalance units;
 
   // The entry of this key; throws when the file has none.
   const ActionBalance& Action(int type, int subtype) const;

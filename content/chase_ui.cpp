@@ -7,11 +7,13 @@
 #include "content/effects.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
+#include "content/units/unit_templates.h"
 #include "content/vehicles/chase_cars.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/core/continue_ui.h"
@@ -184,8 +186,11 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
     action.StartLevel = a.startLevel;
     action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
     action.TemplateMaxHealth = a.health;
-    // The units of types 1 and 2 come with their own templates.
     if (a.key.x == 0) action.Template = &PoliceCarTemplate(a.key.y);
+    // The sniper needs none: it is the level's aim overlay.
+    if (a.key == glm::ivec2(1, 1)) action.Template = &RocketTemplate();
+    if (a.key == glm::ivec2(1, 2)) action.Template = &HelicopterTemplate();
+    if (a.key.x == 2) action.Template = &RoadblockTemplate(a.key.y);
     if (a.key.x == 3) action.Template = &TankTemplate();
   }
   return root;
@@ -201,6 +206,8 @@ void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScri
   BuildEnergyMeter(canvas, main);
   BuildActionBar(canvas, main);
   BuildLoseTimer(canvas, main);
+  main.MiniShootParticle = &HitSparkTemplate();
+  main.BlockTimer = BuildBlockWindow(canvas);
   // The panels lie on their own canvas over the bar and the meter.
   SceneObject& panels = CanvasObject(scene, "PanelsCanvas", 20);
   BuildWinPanel(panels, main);

@@ -2,8 +2,10 @@
 #include "content/main_scene.h"
 #include "content/scene_kit.h"
 #include "content/town/geometry.h"
+#include "content/units/unit_templates.h"
 #include "content/town/town_builder.h"
 #include "content/vehicles/robber.h"
+#include "game/actions/sniper.h"
 #include "game/core/game_script.h"
 #include "game/view/camera_forwarding.h"
 
@@ -27,6 +29,9 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   auto& follow = camera.AddComponent<CameraForwarding>();
   follow.target = robber;
   game.GameCamera = follow;
+  game.Units.Camera = follow;
+  game.Units.Sniper = BuildAimOverlay(scene);
+  game.Units.blockEffect = &BlockMarkerTemplate();
 }
 
 }  // namespace pursuit::content

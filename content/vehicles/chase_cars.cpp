@@ -6,6 +6,7 @@
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
+#include "content/units/unit_templates.h"
 #include "content/vehicles/car_template.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
@@ -145,6 +146,7 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   robber.heightOnExit = 0.0f;
   robber.anim = AddDriver(car);
   AddHands(robber, car);
+  AddTriggerActivator(car);
   AddDeathEffect(robber, car);
   AddHealthBar(car, 2.4f, palette::Warning);
   car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
@@ -173,8 +175,10 @@ const engine::Template& TankTemplate() {
       body->SetLocalPosition({0, 1.1f, 0});
     }
     car.GetComponent<engine::Rigidbody>()->mass = 6000;
-    // The turret and its gun come with the tank's own unit.
-    Part(car, "Turret", "box", {0, 2.4f, -0.3f}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
+    // The turret is unscaled, so its gun keeps its own proportions; the mesh is a child.
+    engine::SceneObject& turret = Empty(car, "Turret", {0, 2.4f, -0.3f});
+    Part(turret, "TurretBody", "tank_turret", {0, 0, 0}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
+    AddTankGun(turret);
     MakePolice(car, GameBalance().Action(3, 0), palette::TankTurret);
     car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
     car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));

@@ -9,11 +9,16 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/text.h"
+#include "game/actions/block_timer.h"
+#include "game/actions/helicopter.h"
 #include "game/actions/player_actions_collection.h"
+#include "game/actions/rocket.h"
+#include "game/actions/sniper.h"
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/chase_shell.h"
+#include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
@@ -54,9 +59,10 @@ void Buttons::ButtonClick(int button) {
       ShootingAction(*action);
       break;
     case 2:
+      if (shell->TutorialRunning()) shell->TutorNextStep();
       shell->UpdateEnergy(-static_cast<float>(action->Price));
-      // The roadblock window comes with its own units; until then the press ends here.
-      engine::log::Info("roadblocks are not built yet");
+      if (BlockTimer* window = shell->BlockWindow()) window->StartTimer();
+      shell->DisableButtons();
       break;
     case 3:
       // The chase pauses behind the advertisement; no energy is charged for the tank.
@@ -78,14 +84,36 @@ void Buttons::ShootingAction(PlayerAction& action) {
     return;
   }
   engine::log::Info("RRR: No Summon");
-  // The sniper's overlay and the rocket come with their own units; until then the press
-  // ends here, and the buttons stay as they are.
-  engine::log::Info(action.Type.y != 0 ? "the rocket is not built yet" : "the sniper is not built yet");
+  LevelUnits* units = shell->Units();
+  if (!units) return;
+  const bool rocket = action.Type.y != 0;
+  if (rocket) {
+    if (!units->Rocket) {
+      engine::log::Info("RRR: Instantiate");
+      if (action.Template) units->Rocket = engine::Instantiate(*action.Template).GetComponent<Rocket>();
+    }
+    // The price stays paid for a press while the last rocket is still on its way.
+    if (!units->Rocket || !units->Rocket->Ready()) return;
+  }
+  engine::log::Info("RRR: SetActiveSniper");
+  if (Sniper* sniper = units->Sniper.Get()) sniper->SetActiveSniper(true, rocket ? ShootMode::Rocket : ShootMode::Sniper);
+  shell->DisableButtons();
 }
 
-void Buttons::StartHelicopter(PlayerAction&) { engine::log::Info("the helicopter is not built yet"); }
+void Buttons::StartHelicopter(PlayerAction& action) {
+  ChaseShell* shell = ChaseShell::Current();
+  LevelUnits* units = shell ? shell->Units() : nullptr;
+  if (!units) return;
+  if (!units->Helicopter && action.Template) {
+    RobberCar* robber = Car::Robber.Get();
+    glm::vec3 at = robber ? robber->transform().position() : glm::vec3(0.0f);
+    units->Helicopter = engine::Instantiate(*action.Template, at, glm::quat(1, 0, 0, 0)).GetComponent<Helicopter>();
+  }
+  if (Helicopter* helicopter = units->Helicopter.Get()) helicopter->CallOn();
+}
 
 void Buttons::SpawnTank() {
+  Haptics::Light();
   if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
 }
 
@@ -134,6 +162,7 @@ void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
   if (PoliceCar* police = car.GetComponent<PoliceCar>())
     police->startVel = robber->rb ? glm::length(robber->rb->velocity()) : 0;
   if (puffEffect) engine::Instantiate(*puffEffect, &car.transform());
+  Haptics::Light();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::POLICE_CAR);
 }
 

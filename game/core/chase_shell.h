@@ -5,6 +5,7 @@
 // the targets point one way: units <- core. Every default is what an absent shell would do.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/level_units.h"
 #include "game/record/data.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ class Transform;
 
 namespace pursuit {
 
+class BlockTimer;
 class PlayerActionsCollection;
 
 class ChaseShell {
@@ -34,6 +36,7 @@ class ChaseShell {
   // The tutorial: present, and running while it is not done.
   virtual bool TutorPresent() const { return false; }
   bool TutorialRunning() const { return TutorPresent() && SLS::Data().TutorDone.Value() == 0; }
+  virtual void TutorNextStep() {}
 
   // The lose timer.
   virtual bool LoseTimerGoing() const { return false; }
@@ -69,6 +72,13 @@ class ChaseShell {
   // Templates copied into the level.
   virtual const engine::Template* MoneyDropTemplate() const { return nullptr; }
   virtual const engine::Template* BulletTemplate() const { return nullptr; }
+
+  // The support units: the level's own, the roadblock window, the hit effects and the hint.
+  virtual LevelUnits* Units() { return nullptr; }
+  virtual pursuit::BlockTimer* BlockWindow() const { return nullptr; }
+  virtual const engine::Template* ShootParticleTemplate() const { return nullptr; }
+  virtual const engine::Template* MiniShootParticleTemplate() const { return nullptr; }
+  virtual void ShowSniperText(bool /*shown*/) {}
 
  private:
   static inline engine::Ref<engine::Component> owner_;

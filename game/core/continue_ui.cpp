@@ -69,7 +69,7 @@ void ContinueUI::GiveReward() {
 
 void ContinueUI::NoThanks() {
   MainScript* m = MainScript::Instance();
-  if (m && m->SniperText) m->SniperText->SetActive(false);
+  if (m) m->CloseAimOverlay();
   if (RobberCar* robber = Car::Robber.Get()) robber->StopAllRoutines();
   if (m && m->EnergyBar) m->EnergyBar->HideEnergy();
   if (m && m->Buttons) m->Buttons->object().SetActive(false);

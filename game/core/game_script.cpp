@@ -2,6 +2,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/audio/music_manager.h"
 #include "game/core/lose_timer.h"
@@ -16,7 +17,10 @@
 
 namespace pursuit {
 
-void GameScript::Awake() { self = this; }
+void GameScript::Awake() {
+  self = this;
+  if (!Units.Camera) Units.Camera = GameCamera;
+}
 
 void GameScript::Start() {
   // Until the tutorial is done, only the last action button is offered.
@@ -56,6 +60,8 @@ void GameScript::RestoreValues() {
   if (m->LoseUI) m->LoseUI->Hide();
   if (m->NewsLine) m->NewsLine->ResetPos();
   if (m->LoseTimer) m->LoseTimer->StopTimer();
+  // A roadblock window left open by the last level would keep this one in slow motion.
+  if (m->BlockTimer && m->BlockTimer->isGoing) m->BlockTimer->TimerOut();
   if (m->EnergyBar) {
     m->EnergyBar->Energy = static_cast<float>(SLS::Data().Energy.Value());
     m->EnergyBar->UpdateBar(0);

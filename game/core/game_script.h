@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/level_units.h"
 
 namespace pursuit {
 
@@ -17,6 +18,7 @@ class GameScript : public engine::Component {
   std::string NewsText = "[NEWS] ";
   std::array<bool, 4> BtnsActive{};  // which action buttons this level offers
   engine::Ref<CameraForwarding> GameCamera;
+  LevelUnits Units;  // the aim overlay, the rocket, the helicopter of this level
 
   void Awake() override;
   void Start() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/view/camera.h"
 #include "game/actions/buttons.h"
+#include "game/actions/sniper.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
@@ -135,7 +136,17 @@ void MainScript::HideUIonWIN(int rgb_a) {
   if (GameScript* game = GameScript::Instance()) game->HideUIonWIN(rgb_a);
 }
 
+LevelUnits* MainScript::Units() {
+  GameScript* game = GameScript::Instance();
+  return game ? &game->Units : nullptr;
+}
+
+void MainScript::ShowSniperText(bool shown) {
+  if (SniperText) SniperText->SetActive(shown);
+}
+
 void MainScript::CloseAimOverlay() {
+  if (LevelUnits* units = Units(); units && units->Sniper) units->Sniper->object().SetActive(false);
   if (SniperText) SniperText->SetActive(false);
 }
 

@@ -18,6 +18,7 @@ class Text;
 
 namespace pursuit {
 
+class BlockTimer;
 class Buttons;
 class ContinueUI;
 class EnergyBar;
@@ -40,6 +41,8 @@ class MainScript : public engine::Component, public ChaseShell {
   const engine::Template* OnCollisionEffect = nullptr;
   const engine::Template* ShootParticle = nullptr;
   const engine::Template* Bullet = nullptr;
+  const engine::Template* MiniShootParticle = nullptr;  // where a bullet meets something
+  engine::Ref<pursuit::BlockTimer> BlockTimer;
   engine::Ref<pursuit::Buttons> Buttons;
   engine::Ref<pursuit::LoseUI> LoseUI;
   engine::Ref<pursuit::WinUI> WinUI;
@@ -93,6 +96,11 @@ class MainScript : public engine::Component, public ChaseShell {
   bool ChaseLost() const override;
   const engine::Template* MoneyDropTemplate() const override { return MoneyParticle; }
   const engine::Template* BulletTemplate() const override { return Bullet; }
+  LevelUnits* Units() override;
+  pursuit::BlockTimer* BlockWindow() const override { return BlockTimer.Get(); }
+  const engine::Template* ShootParticleTemplate() const override { return ShootParticle; }
+  const engine::Template* MiniShootParticleTemplate() const override { return MiniShootParticle; }
+  void ShowSniperText(bool shown) override;
 
   static std::optional<int> getSDKInt();
 

@@ -1,11 +1,12 @@
 #include "game/vehicles/bullet.h"
 
-#include "engine/core/engine.h"
+#include "game/core/chase_shell.h"
 
 namespace pursuit {
 
-void Bullet::Start() { engine().Destroy(object(), lifeTime); }
-
-void Bullet::Update() { transform().Translate(transform().forward() * speed * engine::Time::deltaTime); }
+const engine::Template* Bullet::ImpactEffect() const {
+  ChaseShell* shell = ChaseShell::Current();
+  return shell ? shell->MiniShootParticleTemplate() : nullptr;
+}
 
 }  // namespace pursuit

@@ -1,0 +1,30 @@
+#pragma once
+// The game's taps on the phone's vibration motor. Every unit calls these; the host points
+// the sink at the platform's haptics once it has them, and the counts let tests and the
+// trace see the taps without a device.
+#include <functional>
+
+namespace pursuit {
+
+struct Haptics {
+  enum class Tap { Light, Medium };
+
+  static inline std::function<void(Tap)> sink;  // empty: nothing vibrates
+  static inline int lightTaps = 0;
+  static inline int mediumTaps = 0;
+
+  static void Light() { Send(Tap::Light); }
+  static void Medium() { Send(Tap::Medium); }
+  static void Reset() {
+    sink = nullptr;
+    lightTaps = mediumTaps = 0;
+  }
+
+ private:
+  static void Send(Tap tap) {
+    ++(tap == Tap::Light ? lightTaps : mediumTaps);
+    if (sink) sink(tap);
+  }
+};
+
+}  // namespace pursuit
