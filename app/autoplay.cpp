@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/game_host.h"
+#include "content/units/unit_queries.h"
 #include "engine/core/time.h"
 
 namespace pursuit::app {
@@ -39,6 +40,7 @@ double ReactionTime(Control c) {
 }  // namespace
 
 void Autoplay::BeforeFrame(GameHost& host) {
+  if (mode_ == AutoplayMode::Win && UnitTaps(host)) return;
   std::optional<Control> c = Choose(host);
   double now = engine::Time::unscaledTime;
   if (c != eyed_) {
@@ -73,7 +75,49 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   if (Shown(panels, "continue")) return game.RewardedReady() ? std::optional(Control::Continue) : std::nullopt;
   auto counter = game.PoliceCounter();
   if (game.ActionButtonLooksActive(0) && counter && counter->first < counter->second) return Control::ActionButton0;
+  return UnitButton(game);
+}
+
+std::optional<Control> Autoplay::UnitButton(const GameQueries& game) {
+  bool helicopterAtWork = false;
+  for (const std::string& unit : content::UnitsAlive())
+    if (unit.rfind("helicopter ", 0) == 0 && unit != "helicopter hide" && unit != "helicopter goaway") helicopterAtWork = true;
+  if (!tankTaken_ && game.ActionButtonLooksActive(3) && game.RewardedReady()) return Control::ActionButton3;
+  const bool shoot = game.ActionButtonLooksActive(1) && content::RocketReady() && !helicopterAtWork;
+  // A roadblock window now and then, not one after another: the chase would crawl.
+  const bool block = game.ActionButtonLooksActive(2) && engine::Time::unscaledTime - lastWindowAt_ >= 12;
+  // Both offered: take turns, so every unit gets its use.
+  if (shoot && (!block || lastUnit_ == Control::ActionButton2)) return Control::ActionButton1;
+  if (block) return Control::ActionButton2;
   return std::nullopt;
+}
+
+bool Autoplay::UnitTaps(GameHost& host) {
+  const GameQueries game(host);
+  const std::string scene = host.PlayScene();
+  if (scene != level_) {
+    level_ = scene;
+    tankTaken_ = false;
+  }
+  if (game.Play().kind != SceneKind::Level || !game.ShownPanels().empty() || game.AdShowing()) return false;
+  double now = engine::Time::unscaledTime;
+  std::optional<glm::vec2> at;
+  if (std::optional<content::AimView> aim = content::Aim()) {
+    // A sniper waits for the sweep to bring the reticle over the robber.
+    if (aim->rocket || glm::distance(aim->reticle, aim->robber) < 40) at = aim->reticle;
+  } else if (std::vector<glm::vec2> spots = content::RoadblockSpots(); !spots.empty()) {
+    at = spots[static_cast<size_t>(blocksTapped_) % spots.size()];
+  } else {
+    blocksTapped_ = 0;
+    return false;
+  }
+  if (!at || now - unitTapAt_ < 0.3) return true;
+  host.pointer().Press(*at);
+  host.pointer().Release(*at);
+  unitTapAt_ = now;
+  ++presses_;
+  if (!content::Aim()) ++blocksTapped_;
+  return true;
 }
 
 bool Autoplay::Tap(GameHost& host, Control control) {
@@ -87,6 +131,9 @@ bool Autoplay::Tap(GameHost& host, Control control) {
   lastAt_ = now;
   ++presses_;
   if (control == Control::ActionButton0) calledFirstCop_ = true;
+  if (control == Control::ActionButton3) tankTaken_ = true;
+  if (control == Control::ActionButton1 || control == Control::ActionButton2) lastUnit_ = control;
+  if (control == Control::ActionButton2) lastWindowAt_ = now;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // can, continues for an advertisement, takes the no-thanks path after a win. Lose: one police
 // car at the start, then only the lose panel's button.
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +28,10 @@ class Autoplay {
 
  private:
   std::optional<Control> Choose(GameHost& host);
+  // The support units' own taps: the aim overlay's fire and the roadblock spots. True when
+  // one of them holds the bot's attention this frame.
+  bool UnitTaps(GameHost& host);
+  std::optional<Control> UnitButton(const GameQueries& game);
   bool Tap(GameHost& host, Control control);
 
   AutoplayMode mode_;
@@ -38,6 +43,12 @@ class Autoplay {
   std::optional<Control> last_;
   double lastAt_ = -1;
   int presses_ = 0;
+  std::string level_;       // the level scene the unit choices below belong to
+  bool tankTaken_ = false;  // one tank a level: each is an advertisement
+  int blocksTapped_ = 0;    // in the open roadblock window
+  double unitTapAt_ = -1;
+  std::optional<Control> lastUnit_;  // the unit button pressed last
+  double lastWindowAt_ = -100;
 };
 
 }  // namespace pursuit::app

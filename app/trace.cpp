@@ -4,6 +4,7 @@
 
 #include "content/game_host.h"
 #include "content/game_queries.h"
+#include "content/units/unit_queries.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/record/data.h"
@@ -38,6 +39,7 @@ void Trace::AfterFrame(GameHost& host) {
     if (std::optional<float> energy = game.Energy()) line["energy"] = *energy;
     line["money"] = SLS::Data().Money.Value();
     line["panels"] = game.ShownPanels();
+    line["units"] = content::UnitsAlive();
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

@@ -1,0 +1,85 @@
+#pragma once
+// The chase fixture with what the support units ask of the shell: the level's units and
+// chase camera, the roadblock window, the hit effects, the hint and the tutorial's steps.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/view/camera.h"
+#include "game/actions/block_timer.h"
+#include "game/core/level_units.h"
+#include "game/util/haptics.h"
+#include "game/view/camera_forwarding.h"
+#include "tests/game/chase_fixture.h"
+
+namespace pursuit::testing {
+
+class UnitShell : public TestShell {
+ public:
+  LevelUnits units;
+  BlockTimer* blockTimer = nullptr;
+  const engine::Template* shootParticle = nullptr;
+  const engine::Template* miniParticle = nullptr;
+  bool sniperText = false;
+  int tutorSteps = 0;
+
+  LevelUnits* Units() override { return &units; }
+  BlockTimer* BlockWindow() const override { return blockTimer; }
+  const engine::Template* ShootParticleTemplate() const override { return shootParticle; }
+  const engine::Template* MiniShootParticleTemplate() const override { return miniParticle; }
+  void ShowSniperText(bool shown) override { sniperText = shown; }
+  void TutorNextStep() override { ++tutorSteps; }
+};
+
+class UnitsTest : public ChaseTest {
+ protected:
+  UnitsTest() {
+    Haptics::Reset();
+    units = &level->CreateObject("UnitShell").AddComponent<UnitShell>();
+    shell = units;
+    ChaseShell::SetCurrent(*units, *units);
+  }
+  ~UnitsTest() override {
+    engine::Time::timeScale = 1;
+    Haptics::Reset();
+    engine::Templates::Clear();
+  }
+
+  // A still chase camera at position looking at target.
+  CameraForwarding& Camera(glm::vec3 position, glm::vec3 target) {
+    engine::Engine::BuildScope scope(engine);
+    engine::SceneObject& o = level->CreateObject("Camera");
+    o.transform().SetPosition(position);
+    o.transform().LookAt(target);
+    o.AddComponent<engine::Camera>();
+    auto& follow = o.AddComponent<CameraForwarding>();
+    follow.camSpeed = 0;
+    follow.rotSpeed = 0;
+    units->units.Camera = follow;
+    return follow;
+  }
+
+  // A named template: an object with the component T, built by build.
+  template <class T, class F>
+  const engine::Template& Unit(const std::string& name, F build) {
+    return engine::Templates::Add(name, [name, build](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+      engine::SceneObject& o = s.CreateObject(name, parent);
+      build(o.AddComponent<T>(), o);
+      return o;
+    });
+  }
+  // An effect template whose copies are counted by name.
+  const engine::Template& Marker(const std::string& name) {
+    return engine::Templates::Add(name, [name](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+      return s.CreateObject(name, parent);
+    });
+  }
+
+  static int CountLines(const engine::log::MemorySink& logs, const std::string& line) {
+    return static_cast<int>(std::count(logs.Lines().begin(), logs.Lines().end(), line));
+  }
+
+  UnitShell* units = nullptr;
+};
+
+}  // namespace pursuit::testing
