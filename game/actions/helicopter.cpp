@@ -87,6 +87,7 @@ engine::Routine Helicopter::ShootTimer() {
   for (;;) {
     if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
     co_await engine::WaitSeconds(shootTimer);
+    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
     if (_state == HelicopterState::fire) ShootEffect();
   }
 }

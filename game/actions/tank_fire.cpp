@@ -10,6 +10,15 @@
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
+namespace {
+
+bool ChaseOver() {
+  ChaseShell* shell = ChaseShell::Current();
+  RobberCar* robber = Car::Robber.Get();
+  return (shell && shell->ChaseLost()) || !robber || robber->Health <= 0;
+}
+
+}  // namespace
 
 void TankFire::Start() {
   car = Car::Robber.Get();
@@ -29,10 +38,10 @@ void TankFire::LookAtCar() {
 engine::Routine TankFire::ShootTimer() {
   co_await engine::WaitSeconds(0.5);
   for (;;) {
-    ChaseShell* shell = ChaseShell::Current();
-    RobberCar* robber = Car::Robber.Get();
-    if ((shell && shell->ChaseLost()) || !robber || robber->Health <= 0) co_return;
+    if (ChaseOver()) co_return;
     co_await engine::WaitSeconds(shootTimer);
+    // The chase may have ended during the wait: no shell at a caught robber.
+    if (ChaseOver()) co_return;
     ShootEffect();
   }
 }
