@@ -76,14 +76,16 @@ std::vector<glm::vec2> RoadblockSpots() {
   engine::Camera* camera = ViewCamera();
   RobberCar* robber = Car::Robber.Get();
   if (!window || !window->isGoing || !camera || !robber) return out;
-  glm::vec3 ahead = robber->transform().forward();
+  // Along the way from the robber to the window's centre, where the robber will pass.
+  glm::vec3 ahead = window->start_pos - robber->transform().position();
   ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) ahead = robber->transform().forward(), ahead.y = 0;
   if (glm::length(ahead) < 1e-4f) return out;
   ahead = glm::normalize(ahead);
   glm::vec3 side{ahead.z, 0, -ahead.x};
-  const float r = window->spawnRadius * 0.6f;
-  const glm::vec3 offsets[] = {glm::vec3(0.0f), ahead * r * 0.5f, -ahead * r * 0.5f, side * 3.0f, -side * 3.0f, ahead * r};
-  const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  const glm::vec3 offsets[] = {-ahead * 8.0f, glm::vec3(0.0f), -ahead * 4.0f + side * 2.5f,
+                               -ahead * 4.0f - side * 2.5f, ahead * 5.0f, -ahead * 12.0f};
+  const uint32_t ground = engine::Layers::Mask({"Road"});
   for (glm::vec3 o : offsets) {
     engine::RaycastHit hit;
     glm::vec3 from = window->start_pos + o + glm::vec3(0, 5, 0);

@@ -95,6 +95,9 @@ SceneObject& BuildHelicopter(engine::Scene& scene, engine::Transform* parent) {
   heli.damagePerDist = u.helicopterDamagePerDist;
   heli.shootTimer = u.helicopterShootTimer;
   heli.lifeTime = u.helicopterLifeTime;
+  // Close enough behind a robber at speed to stay in firing range.
+  heli.speed = 3;
+  heli.offsetX = 8;
   SceneObject& model = Child(root, "Model", {0, 0, 0});
   Mesh(model, "Body", "helicopter", {0, 0, 0}, {2.4f, 2.6f, 9.0f}, palette::Helicopter);
   // The pivot's z runs up the shaft; the blades lie flat under it.

@@ -43,6 +43,9 @@ BlockTimer& BuildBlockWindow(engine::SceneObject& canvas) {
   timer.timer = GameBalance().units.blockWindowSeconds;
   // Slow motion would stretch the window tenfold.
   timer.ScaledTime = false;
+  // The spot lies this far ahead of the robber on its route, where a roadblock has time to
+  // meet it; right on the robber no tap would clear the car check.
+  timer.distToCorner = 30;
   engine::RectTransform& count = engine::Widget(canvas, "BlockCount", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                                 {0, -metrics::TopMargin - 230}, {300, 90});
   engine::Text& label = AddText(count.object(), "0/3", 72, palette::Text);
