@@ -6,6 +6,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
+#include "engine/physics/rigidbody.h"
+#include "game/actions/block_obj.h"
 #include "game/actions/block_part.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/blocks.h"
@@ -214,6 +216,34 @@ TEST_F(BlockPartTest, ABarrierOnlySounds) {
   EXPECT_TRUE(parts[0]->actavated);
   EXPECT_FLOAT_EQ(robber->Health, 100);
   EXPECT_TRUE(robber->carController->controls.controlEnabled);
+}
+
+TEST_F(RoadblockTest, ADraggedPieceStaysWithinItsReachAndOnlyWhileTheWindowIsOpen) {
+  engine::SceneObject& o = level->CreateObject("Piece");
+  o.transform().SetPosition({0, 0.7f, 12});
+  auto& body = o.AddComponent<engine::Rigidbody>();
+  body.SetKinematic(true);
+  auto& piece = o.AddComponent<BlockObj>();
+  piece.maxDist = 5;
+  auto drag = [&](glm::vec3 world) {
+    glm::vec3 s = units->units.Camera->Camera->WorldToScreenPoint(world);
+    engine::PointerEvent e;
+    e.position = {s.x, s.y};
+    piece.OnPointerDrag(e);
+  };
+  drag({3, 0, 12});
+  EXPECT_NEAR(glm::distance(o.transform().position(), glm::vec3(0, 0.7f, 12)), 0, 1e-4f) << "the window is closed";
+  window->StartTimer();
+  drag({3, 0, 12});
+  EXPECT_NEAR(glm::distance(o.transform().position(), glm::vec3(3, 0.7f, 12)), 0, 1e-3f);
+  drag({20, 0, 12});
+  // Held at its reach from where it started, then lifted off the ground.
+  EXPECT_NEAR(glm::distance(o.transform().position() - glm::vec3(0, 0.7f, 0), glm::vec3(0, 0.7f, 12)), 5, 1e-3f);
+  EXPECT_GT(o.transform().position().x, 4.9f);
+  piece.End();
+  EXPECT_FALSE(body.isKinematic());
+  Seconds(1);
+  EXPECT_FALSE(o.destroyed()) << "it goes 10 s of game time later";
 }
 
 }  // namespace

@@ -114,5 +114,24 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   EXPECT_FALSE(reticle.activeSelf()) << "not while the rocket flies";
 }
 
+TEST_F(RocketTest, ItsResetHandsBackOnlyATimeScaleNobodyElseHolds) {
+  engine::SceneObject& o = level->CreateObject("BlockTimer");
+  auto& window = o.AddComponent<BlockTimer>();
+  units->blockTimer = &window;
+  rocket->object().SetActive(true);
+  window.isGoing = true;
+  engine::Time::timeScale = 0.1f;
+  rocket->Reset();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.1f) << "the roadblock window's slow motion";
+  window.isGoing = false;
+  engine::Time::timeScale = 0;
+  rocket->Reset();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0) << "a panel's pause";
+  engine::Time::timeScale = 0.5f;
+  rocket->Reset();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+  EXPECT_TRUE(rocket->Ready());
+}
+
 }  // namespace
 }  // namespace pursuit
