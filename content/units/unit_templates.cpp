@@ -217,7 +217,7 @@ const engine::Template& HitSparkTemplate() { return OneShot("hit_spark", "sparks
 void AddTankGun(SceneObject& turret) {
   const UnitBalance& u = GameBalance().units;
   auto& gun = turret.AddComponent<TankFire>();
-  Mesh(turret, "Gun", "tank_gun", {0, 0.1f, 2.6f}, {0.3f, 0.3f, 4.0f}, palette::TankTurret);
+  Mesh(turret, "Gun", "box", {0, 0.1f, 2.6f}, {0.3f, 0.3f, 4.0f}, palette::TankTurret);
   SceneObject& muzzle = Child(turret, "Muzzle", {0, 0.1f, 4.8f});
   gun.bulletOut = muzzle;
   gun.shotEffect = &Effect(muzzle, "shot", palette::MuzzleFlash, 0.2f, 1.6f, false);
