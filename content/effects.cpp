@@ -49,7 +49,8 @@ const engine::Template& BulletTemplate() {
     mesh.castShadows = false;
     o.transform().SetLocalScale({0.08f, 0.08f, 0.5f});
     AddEffect(o, "shot", palette::MuzzleFlash, 0.15f, 0.6f);
-    o.AddComponent<Bullet>();
+    // Fast enough to catch a car: it flies to what its ray meets, at most a second.
+    o.AddComponent<Bullet>().speed = 90;
     return o;
   });
 }

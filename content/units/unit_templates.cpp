@@ -95,9 +95,11 @@ SceneObject& BuildHelicopter(engine::Scene& scene, engine::Transform* parent) {
   heli.damagePerDist = u.helicopterDamagePerDist;
   heli.shootTimer = u.helicopterShootTimer;
   heli.lifeTime = u.helicopterLifeTime;
-  // Close enough behind a robber at speed to stay in firing range.
+  // Flying 11.5 m above the robber and a little to its side, so that with the lag behind a
+  // robber at speed it stays in firing range (8 to 15 m in a straight line).
   heli.speed = 3;
-  heli.offsetX = 8;
+  heli.offsetX = 4;
+  heli.startPos = {-25, 11.5f, -25};
   SceneObject& model = Child(root, "Model", {0, 0, 0});
   Mesh(model, "Body", "helicopter", {0, 0, 0}, {2.4f, 2.6f, 9.0f}, palette::Helicopter);
   // The pivot's z runs up the shaft; the blades lie flat under it.
