@@ -7,6 +7,7 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
@@ -68,12 +69,17 @@ TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
   EXPECT_EQ(main().EnergyBar->Energy, 200);
 }
 
-TEST_F(ChaseStartTest, APressOfAUnitNotBuiltYetChargesAndSaysSo) {
+TEST_F(ChaseStartTest, TheRoadblockButtonChargesAndOpensTheWindowUntilItCloses) {
   InLevel(3);
   main().Buttons->ButtonClick(2);
   EXPECT_EQ(main().EnergyBar->Energy, 250);
-  EXPECT_TRUE(logs.Contains("roadblocks are not built yet"));
-  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true})) << "the bar stays usable";
+  ASSERT_NE(main().BlockTimer, nullptr);
+  EXPECT_TRUE(main().BlockTimer->isGoing);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, main().BlockTimer->timeScale);
+  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{false, false, false, false})) << "while roadblocks are placed";
+  ASSERT_TRUE(FramesUntil([&] { return !main().BlockTimer->isGoing; }, 400));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true}));
 }
 
 // Names of the live objects of a scene, children included.
