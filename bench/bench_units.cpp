@@ -12,6 +12,7 @@
 #include "game/actions/rocket.h"
 #include "game/actions/tank_fire.h"
 #include "game/core/game_script.h"
+#include "game/vehicles/police_car.h"
 #include "game/vehicles/projectile.h"
 #include "game/vehicles/robber_car.h"
 
@@ -24,9 +25,15 @@ constexpr float kFrame = 1.0f / 40;
 void CallTheUnits(RobberCar& robber) {
   const engine::Transform& t = robber.transform();
   const glm::vec3 p = t.position(), f = t.forward(), r = t.right();
+  // The police outlast the measurement too, so no lose timer ends the chase.
+  auto keep = [](engine::SceneObject& car) {
+    if (auto* cop = car.GetComponent<PoliceCar>()) cop->MaxHealth = cop->Health = 1e9f;
+  };
   for (int i = 0; i < 4; ++i)
-    engine::Instantiate(content::PoliceCarTemplate(i), p - f * (8.0f + 6.0f * static_cast<float>(i)) + r * 3.0f * static_cast<float>(i % 2), t.rotation());
+    keep(engine::Instantiate(content::PoliceCarTemplate(i),
+                             p - f * (8.0f + 6.0f * static_cast<float>(i)) + r * 3.0f * static_cast<float>(i % 2), t.rotation()));
   engine::SceneObject& tank = engine::Instantiate(content::TankTemplate(), p - f * 14.0f - r * 4.0f, t.rotation());
+  keep(tank);
   // Shells every quarter second and bursts every tenth: always some in flight.
   if (auto* gun = tank.GetComponentInChildren<TankFire>()) gun->shootTimer = 0.25f;
   GameScript* game = GameScript::Instance();
@@ -62,15 +69,25 @@ void BM_HeaviestChaseFrame(benchmark::State& state) {
     state.SkipWithError("no robber");
     return;
   }
-  // It must outlive the measurement.
+  // It must outlive the measurement, and not be caught by standing still at its route's end.
   robber->MaxHealth = robber->Health = 1e9f;
+  robber->minDistPerPosUpdate = -1;
   if (state.range(0) == 1) CallTheUnits(*robber);
   for (int i = 0; i < 80; ++i) host.Frame(kFrame);
   for (auto _ : state) host.Frame(kFrame);
   state.counters["objects"] = static_cast<double>(host.engine().objectCount());
-  state.counters["projectiles"] = static_cast<double>(host.engine().FindObjectsOfType<Projectile>().size());
+  // How many shots are in the air on average, over frames after the timed ones.
+  size_t flying = 0;
+  for (int i = 0; i < 200; ++i) {
+    host.Frame(kFrame);
+    flying += host.engine().FindObjectsOfType<Projectile>().size();
+  }
+  state.counters["projectiles"] = static_cast<double>(flying) / 200;
+  state.counters["caught"] = Car::Robber && Car::Robber->Health > 0 ? 0 : 1;
+  state.counters["cops"] = Car::CopsCount;
   engine::log::SetStderr(true);
 }
-BENCHMARK(BM_HeaviestChaseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 40 s of game time, well within the chase.
+BENCHMARK(BM_HeaviestChaseFrame)->Arg(0)->Arg(1)->Iterations(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
