@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/store_dump.h"
 #include "app/trace.h"
+#include "app/window_runner.h"
 #include "content/game_host.h"
 #include "game/record/data.h"
 #include "engine/core/log.h"
@@ -91,10 +92,12 @@ int main(int argc, char** argv) {
   if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
   if (o.dumpReports) return pursuit::app::DumpReports(o.dataDir / "store.db", std::cout);
 
+  if (!o.screenshot.empty()) return pursuit::app::RunScreenshot(o);
   double seconds = o.seconds.value_or(60);
   if (!o.headless) {
+    if (int code = pursuit::app::RunWindow(o); code >= 0) return code;
     std::fprintf(stderr, "%s: running the game headless for %g s instead.\n",
-                 HasDisplay() ? "The window is not built yet" : "No display found", seconds);
+                 HasDisplay() ? "No window could be opened" : "No display found", seconds);
   }
   return RunHeadless(o, seconds);
 }

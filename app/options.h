@@ -23,6 +23,9 @@ struct Options {
   engine::AdMode ads = engine::AdMode::Ready;
   double adSeconds = 3;
   std::optional<std::string> autoplay;  // "win" or "lose"
+  std::filesystem::path screenshot;  // the frame after --seconds, as a PNG
+  int width = 540;                   // window size in points, portrait by default
+  int height = 960;
 };
 
 struct ParseResult {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/meshes/meshes.h"
+#include "content/meshes/palette.h"
 #include "content/town/robber_route.h"
 #include "content/town/town_nav_mesh.h"
 #include "engine/core/layers.h"
@@ -19,10 +21,10 @@ namespace {
 
 using town::Strip;
 
-constexpr engine::Color kAsphalt{0.22f, 0.22f, 0.24f, 1};
-constexpr engine::Color kKerb{0.68f, 0.67f, 0.64f, 1};
-constexpr engine::Color kPaint{0.95f, 0.93f, 0.80f, 1};
-constexpr engine::Color kWater{0.22f, 0.42f, 0.62f, 1};
+constexpr engine::Color kAsphalt = palette::Asphalt;
+constexpr engine::Color kKerb = palette::Sidewalk;
+constexpr engine::Color kPaint = palette::LaneLine;
+constexpr engine::Color kWater = palette::Water;
 constexpr engine::Color kDeck{0.55f, 0.55f, 0.56f, 1};
 constexpr engine::Color kRailing{0.36f, 0.36f, 0.40f, 1};
 constexpr float kRoadThickness = 0.1f;  // of the drawn surface, below y = 0
@@ -101,7 +103,10 @@ void Water(engine::SceneObject& town, const town::TownLayout& t) {
 
 void Buildings(engine::SceneObject& town, const town::TownLayout& t) {
   engine::SceneObject& buildings = Group(town.scene(), town, "Buildings", engine::Layers::Default);
-  for (const town::Building& b : t.buildings) Slab(buildings, "Building", b.footprint, town::kGroundTop, b.height, b.color, true);
+  for (const town::Building& b : t.buildings) {
+    engine::SceneObject& o = Slab(buildings, "Building", b.footprint, town::kGroundTop, b.height, b.color, true);
+    o.GetComponent<engine::MeshRenderer>()->mesh = "building_" + std::to_string(BuildingFloors(b.height - town::kGroundTop));
+  }
 }
 
 }  // namespace

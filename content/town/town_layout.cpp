@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/meshes/palette.h"
+
 namespace pursuit::content::town {
 namespace {
 
@@ -34,11 +36,8 @@ class Lots {
 };
 
 const std::vector<engine::Color>& DefaultPalette() {
-  static const std::vector<engine::Color> palette = {
-      {0.80f, 0.74f, 0.64f, 1}, {0.70f, 0.52f, 0.42f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.86f, 0.82f, 0.70f, 1},
-      {0.55f, 0.60f, 0.55f, 1}, {0.76f, 0.62f, 0.50f, 1}, {0.48f, 0.52f, 0.62f, 1}, {0.90f, 0.88f, 0.84f, 1},
-  };
-  return palette;
+  static const std::vector<engine::Color> colours(palette::Buildings.begin(), palette::Buildings.end());
+  return colours;
 }
 
 std::vector<Strip> WaterPieces(const RiverPlan& river) {

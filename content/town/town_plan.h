@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/meshes/palette.h"
 #include "engine/core/color.h"
 
 namespace pursuit::content::town {
@@ -58,7 +59,7 @@ struct TownPlan {
   std::vector<FrontagePlan> frontage;
   float sidewalk = 3;  // width beside every road
   float margin = 60;   // ground beyond the outermost road or building
-  engine::Color ground{0.36f, 0.55f, 0.30f, 1};
+  engine::Color ground = palette::Grass;
   // The navigation mesh of the roads. Its cost grows with the cells of the town's area:
   // cells of 0.6 m (the engine's default is 0.4) build the largest town in under 20 ms on
   // a multi-core machine instead of 60. The agent's radius stays 1.2 m.

@@ -41,8 +41,8 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
   car.AddComponent<engine::Rigidbody>().mass = 1200;
   auto& controller = car.AddComponent<engine::CarController>();
   if (bodyMesh.empty()) {
-    Part(scene, car, "Body", "box", box.center, box.size, color);
-    Part(scene, car, "Cabin", "box", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
+    Part(scene, car, "Body", "car_body", box.center, box.size, color);
+    Part(scene, car, "Cabin", "car_cabin", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
   } else {
     Part(scene, car, "Body", bodyMesh, {0, 0.85f, 0}, {box.size.x, 1.45f, box.size.z}, color);
   }

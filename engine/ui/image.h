@@ -10,9 +10,12 @@ namespace engine {
 class Image : public Graphic {
  public:
   enum class Type { Simple, Filled };
+  // Horizontal fills from the left; Radial360 clockwise from the top.
+  enum class FillMethod { Horizontal, Radial360 };
 
   std::string sprite;  // a sprite name; empty draws a plain rect in color
   Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
 
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);  // clamped to 0..1; NaN counts as 0

@@ -1,0 +1,251 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "content/game_host.h"
+#include "content/meshes/meshes.h"
+#include "content/meshes/palette.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/app_state.h"
+#include "engine/platform/haptics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "frontend/audio_device.h"
+#include "frontend/pointer_input.h"
+#include "frontend/renderer.h"
+#include "frontend/rumble.h"
+#include "frontend/window.h"
+#include "game/record/data.h"
+
+namespace pursuit::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GameOptions HostOptions(const Options& o) {
+  GameOptions g;
+  g.dataDir = o.dataDir;
+  g.startLevel = o.level;
+  g.seed = o.seed;
+  g.ads = o.ads;
+  g.adSeconds = o.adSeconds;
+  return g;
+}
+
+frontend::Look GameLook() {
+  frontend::Look look;
+  look.skyTop = content::palette::SkyTop;
+  look.horizon = content::palette::Horizon;
+  look.quality = std::min(engine::Time::qualityLevel, 1);
+  return look;
+}
+
+// Owns SDL's video for one run.
+struct Video {
+  bool ok = false;
+  explicit Video(bool offscreen) {
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    frontend::SetPointerHints();
+    ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  ~Video() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+// A press and release at the centre of the topmost active button named like a way back
+// ("Close", "Back"), through the pointer as a click would; false if there is none.
+bool PressBack(GameHost& host) {
+  const engine::Button* best = nullptr;
+  int bestOrder = 0;
+  for (engine::Button* b : host.engine().FindObjectsOfType<engine::Button>()) {
+    const std::string& name = b->object().name;
+    if (!b->interactable || (name.find("Close") == std::string::npos && name.find("Back") == std::string::npos)) continue;
+    const auto* canvas = b->object().GetComponentInParent<engine::Canvas>();
+    int order = canvas ? canvas->sortingOrder : 0;
+    if (!best || order >= bestOrder) best = b, bestOrder = order;
+  }
+  const auto* rect = best ? best->object().GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  glm::vec2 c = rect->ScreenRect().center();
+  host.pointer().Press(c);
+  host.pointer().Release(c);
+  return true;
+}
+
+class WindowGame {
+ public:
+  WindowGame(const Options& o, frontend::Window& window) : o_(o), window_(window), host_(HostOptions(o)) {}
+
+  int Run() {
+    const auto began = Clock::now();
+    std::string error;
+    if (!renderer_.Init(window_.glsl(), error)) {
+      engine::log::Error("window: " + error);
+      return 1;
+    }
+    frontend::AudioDevice audio(host_.audio());
+    if (!audio.open()) engine::log::Info("window: no sound (" + audio.error() + ")");
+    frontend::Rumble rumble;
+    frontend::PointerInput pointer(window_, host_.pointer());
+    engine::Subscription onPause = engine::AppState::pauseChanged().Add([&](bool paused) {
+      audio.SetPaused(paused);
+      // Going to the background is a quiet moment, and maybe the last one the OS gives us.
+      host_.store().Checkpoint();
+      engine::log::Info(paused ? "window: paused" : "window: resumed");
+    });
+    content::RegisterMeshes();
+    content::RegisterIcons();
+    host_.pointer().screenSize = window_.drawableSize();
+    host_.Start();
+
+    const double limit = o_.seconds.value_or(0);
+    auto last = Clock::now();
+    bool first = true;
+    while (!quit_) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) Handle(e, pointer);
+      if (quit_) break;
+      const auto now = Clock::now();
+      if (engine::AppState::paused()) {
+        last = now;  // the time away does not count as a long frame
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        continue;
+      }
+      const float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      host_.pointer().screenSize = window_.drawableSize();
+      host_.Frame(first ? 1.0f / 40 : dt);
+      renderer_.Draw(host_.engine(), window_.drawableSize(), GameLook());
+      window_.Swap();
+      if (first) {
+        first = false;
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        engine::log::Info("window: first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+      }
+      if (limit > 0 && engine::Time::unscaledTime >= limit) break;
+      Pace(now);
+    }
+    engine::AppState::SetPaused(false);
+    host_.Quit();
+    return 0;
+  }
+
+ private:
+  void Handle(const SDL_Event& e, frontend::PointerInput& pointer) {
+    if (pointer.Handle(e)) return;
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: engine::AppState::SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine::AppState::SetPaused(false); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: engine::AppState::SetPaused(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: engine::AppState::SetPaused(false); break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: Key(e.key, pointer); break;
+      default: break;
+    }
+  }
+
+  void Key(const SDL_KeyboardEvent& k, frontend::PointerInput& pointer) {
+    if (k.repeat) return;
+    const bool down = k.type == SDL_KEYDOWN;
+    switch (k.keysym.sym) {
+      case SDLK_SPACE:  // Fire1 is the primary pointer, held where it is
+        down ? host_.pointer().Press(pointer.last()) : host_.pointer().Release(pointer.last());
+        break;
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK:
+        if (down && !PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
+        break;
+      default: break;
+    }
+  }
+
+  // Sleeps to the game's target frame rate (60 where it sets none).
+  void Pace(Clock::time_point frameStart) {
+    const int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
+    const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(due);
+  }
+
+  const Options& o_;
+  frontend::Window& window_;
+  GameHost host_;
+  frontend::Renderer renderer_;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+int RunWindow(const Options& o) {
+  if (!frontend::HasDisplay()) return -1;
+  Video video(false);
+  if (!video.ok) return -1;
+  std::string error;
+  frontend::WindowOptions wo;
+  wo.size = {o.width, o.height};
+  auto window = frontend::Window::Open(wo, error);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return -1;
+  }
+  return WindowGame(o, *window).Run();
+}
+
+int RunScreenshot(const Options& o) {
+  Video video(!frontend::HasDisplay());
+  if (!video.ok) {
+    std::fprintf(stderr, "screenshot: no video: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  frontend::WindowOptions wo;
+  wo.size = {o.width, o.height};
+  wo.hidden = true;
+  auto window = frontend::Window::Open(wo, error);
+  frontend::Renderer renderer;
+  if (!window || !renderer.Init(window->glsl(), error)) {
+    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  content::RegisterMeshes();
+  content::RegisterIcons();
+  GameHost host(HostOptions(o));
+  // The frame is the size asked for, whatever the screen would scale the window to.
+  const glm::ivec2 size = window->drawableSize();
+  host.pointer().screenSize = size;
+  host.Start();
+  const float dt = static_cast<float>(1.0 / o.fps);
+  const auto frames = std::max<long long>(1, static_cast<long long>(o.seconds.value_or(1) * o.fps + 0.5));
+  for (long long i = 0; i < frames; ++i) host.Frame(dt);
+  renderer.Draw(host.engine(), size, GameLook());
+  std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
+  host.Quit();
+  if (!frontend::WritePng(o.screenshot.string(), size, pixels)) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", o.screenshot.string().c_str());
+    return 1;
+  }
+  const frontend::FrameStats& s = renderer.stats();
+  std::fprintf(stderr, "screenshot: %s, %dx%d, %s; %d draw calls, %lld triangles, %d meshes\n", o.screenshot.string().c_str(),
+               size.x, size.y, host.PlayScene().empty() ? "main scene" : host.PlayScene().c_str(), s.drawCalls,
+               static_cast<long long>(s.triangles), s.meshes);
+  return 0;
+}
+
+}  // namespace pursuit::app

@@ -1,0 +1,106 @@
+#include <numbers>
+
+#include "content/meshes/meshes.h"
+#include "content/meshes/palette.h"
+#include "engine/view/sprite_library.h"
+
+namespace pursuit::content {
+namespace {
+
+using engine::Sprite;
+using engine::SpriteShape;
+using Kind = engine::SpriteShape::Kind;
+
+SpriteShape Shape(Kind kind, glm::vec2 a, glm::vec2 b = {1, 1}, float radius = 0.5f, float width = 0.1f) {
+  SpriteShape s;
+  s.kind = kind;
+  s.a = a;
+  s.b = b;
+  s.radius = radius;
+  s.width = width;
+  return s;
+}
+
+Sprite Plate(float corner) {
+  Sprite s;
+  s.cornerRadius = corner;
+  return s;
+}
+
+Sprite Icon(std::initializer_list<SpriteShape> shapes) {
+  Sprite s;
+  s.plate = false;
+  s.shapes = shapes;
+  return s;
+}
+
+// A circular arrow: most of a ring, with a head at its end.
+Sprite Restart() {
+  SpriteShape ring = Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.3f, 0.1f);
+  ring.arcStart = 60;
+  ring.arcEnd = 350;
+  SpriteShape head = Shape(Kind::Triangle, {0.38f, 0.92f}, {0.56f, 0.66f});
+  head.c = {0.64f, 0.94f};
+  return Icon({ring, head});
+}
+
+Sprite Crosshair() {
+  return Icon({Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.32f, 0.08f), Shape(Kind::Line, {0.5f, 0.05f}, {0.5f, 0.35f}, 0, 0.07f),
+               Shape(Kind::Line, {0.5f, 0.65f}, {0.5f, 0.95f}, 0, 0.07f), Shape(Kind::Line, {0.05f, 0.5f}, {0.35f, 0.5f}, 0, 0.07f),
+               Shape(Kind::Line, {0.65f, 0.5f}, {0.95f, 0.5f}, 0, 0.07f), Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.05f)});
+}
+
+// A car seen from the side with a light bar.
+Sprite PoliceCar() {
+  SpriteShape bar = Shape(Kind::Rect, {0.42f, 0.7f}, {0.58f, 0.78f}, 0.02f);
+  return Icon({Shape(Kind::Rect, {0.08f, 0.3f}, {0.92f, 0.52f}, 0.06f), Shape(Kind::Rect, {0.26f, 0.5f}, {0.72f, 0.7f}, 0.06f),
+               bar, Shape(Kind::Circle, {0.27f, 0.3f}, {}, 0.1f), Shape(Kind::Circle, {0.73f, 0.3f}, {}, 0.1f)});
+}
+
+Sprite Barrier() {
+  return Icon({Shape(Kind::Rect, {0.08f, 0.45f}, {0.92f, 0.68f}, 0.03f), Shape(Kind::Rect, {0.16f, 0.15f}, {0.24f, 0.45f}),
+               Shape(Kind::Rect, {0.76f, 0.15f}, {0.84f, 0.45f})});
+}
+
+Sprite Tank() {
+  return Icon({Shape(Kind::Rect, {0.06f, 0.2f}, {0.94f, 0.42f}, 0.1f), Shape(Kind::Rect, {0.28f, 0.42f}, {0.68f, 0.6f}, 0.05f),
+               Shape(Kind::Line, {0.6f, 0.52f}, {0.96f, 0.6f}, 0, 0.06f)});
+}
+
+Sprite Bolt() {
+  SpriteShape top = Shape(Kind::Triangle, {0.6f, 0.95f}, {0.25f, 0.45f});
+  top.c = {0.55f, 0.45f};
+  SpriteShape bottom = Shape(Kind::Triangle, {0.45f, 0.55f}, {0.75f, 0.55f});
+  bottom.c = {0.4f, 0.05f};
+  return Icon({top, bottom});
+}
+
+Sprite Coin() {
+  SpriteShape body = Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.45f);
+  body.color = palette::Yellow;
+  SpriteShape rim = Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.36f, 0.06f);
+  rim.color = palette::Orange;
+  return Icon({body, rim});
+}
+
+}  // namespace
+
+void RegisterIcons() {
+  engine::SpriteLibrary& lib = engine::SpriteLibrary::Shared();
+  if (lib.Find("restart")) return;
+  lib.Add("white", Plate(0));
+  lib.Add("news_strip", Plate(0));
+  lib.Add("button", Plate(0.18f));
+  lib.Add("button_green", Plate(0.18f));
+  lib.Add("panel", Plate(0.05f));
+  lib.Add("badge", Plate(0.5f));
+  lib.Add("restart", Restart());
+  lib.Add("icon_police", PoliceCar());
+  lib.Add("icon_sniper", Crosshair());
+  lib.Add("icon_roadblock", Barrier());
+  lib.Add("icon_tank", Tank());
+  lib.Add("energy", Bolt());
+  lib.Add("coin", Coin());
+}
+
+}  // namespace pursuit::content

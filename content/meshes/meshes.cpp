@@ -1,0 +1,169 @@
+#include "content/meshes/meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/meshes/palette.h"
+#include "engine/view/mesh_library.h"
+
+namespace pursuit::content {
+namespace {
+
+using engine::Color;
+using engine::Mesh;
+using glm::vec3;
+
+constexpr int kMaxFloors = 14;
+constexpr float kFloorHeight = 3.2f;
+
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// Primitives span the unit cube around the origin, as the builders scale them.
+Mesh Box() {
+  Mesh m;
+  m.AddBox(vec3(-0.5f), vec3(0.5f), palette::White);
+  return m;
+}
+
+Mesh Plane() {
+  Mesh m;
+  m.AddQuad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, palette::White);
+  return m;
+}
+
+Mesh Cylinder() {
+  Mesh m;
+  m.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.5f, 10, palette::White);
+  return m;
+}
+
+// The lower body of a car over the unit cube (the builder scales it to 1.9 × 0.9 × 4.4):
+// painted parts are white so the renderer's colour shows; trim keeps its own colour.
+Mesh CarBody() {
+  Mesh m;
+  m.AddBox({-0.5f, -0.3f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::White);
+  m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, -0.3f, 0.47f}, palette::Black);  // sills
+  for (float z : {0.5f, -0.5f}) {
+    float s = z > 0 ? 1.0f : -1.0f;
+    m.AddBox({-0.49f, -0.42f, z - 0.03f * s}, {0.49f, -0.12f, z + 0.025f * s}, Shade(palette::Black, 1.6f));  // bumper
+    Color lamp = z > 0 ? palette::Headlight : palette::Taillight;
+    for (float x : {-0.36f, 0.36f})
+      m.AddBox({x - 0.1f, 0.12f, std::min(z, z + 0.012f * s)}, {x + 0.1f, 0.34f, std::max(z, z + 0.012f * s)}, lamp);
+  }
+  return m;
+}
+
+// The glasshouse: a sloped screen in front, a shorter one behind.
+Mesh CarCabin() {
+  Mesh m;
+  const Color c = palette::White;
+  vec3 b0{-0.5f, -0.5f, -0.5f}, b1{0.5f, -0.5f, -0.5f}, b2{0.5f, -0.5f, 0.5f}, b3{-0.5f, -0.5f, 0.5f};
+  vec3 t0{-0.43f, 0.5f, -0.36f}, t1{0.43f, 0.5f, -0.36f}, t2{0.43f, 0.5f, 0.22f}, t3{-0.43f, 0.5f, 0.22f};
+  m.AddQuad(t0, t3, t2, t1, Shade(c, 1.25f));  // roof, lighter
+  m.AddQuad(b3, b2, t2, t3, c);                // windscreen
+  m.AddQuad(b1, b0, t0, t1, c);                // rear screen
+  m.AddQuad(b2, b1, t1, t2, c);                // right
+  m.AddQuad(b0, b3, t3, t0, c);                // left
+  return m;
+}
+
+// Vermillion by the renderer's colour, with a black racing stripe and a rear wing.
+Mesh RobberBody() {
+  Mesh m = CarBody();
+  m.AddBox({-0.13f, 0.5f, -0.5f}, {0.13f, 0.515f, 0.5f}, palette::Black);
+  for (float x : {-0.505f, 0.5f}) m.AddBox({x, 0.04f, -0.5f}, {x + 0.005f, 0.16f, 0.5f}, palette::Black);
+  for (float x : {-0.32f, 0.32f}) m.AddBox({x - 0.03f, 0.5f, -0.47f}, {x + 0.03f, 0.78f, -0.42f}, palette::Black);
+  m.AddBox({-0.5f, 0.78f, -0.5f}, {0.5f, 0.86f, -0.38f}, palette::Black);
+  return m;
+}
+
+// White with blue doors and bonnet, a light bar on the roof (the cabin's top is at 1.08 in
+// these units) and a band in the renderer's colour along the sides.
+Mesh PoliceBody() {
+  Mesh m;
+  m.AddBox({-0.5f, -0.3f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::PoliceWhite);
+  m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, -0.3f, 0.47f}, palette::Black);
+  m.AddBox({-0.5f, 0.5f, 0.18f}, {0.5f, 0.51f, 0.5f}, palette::PoliceBlue);  // bonnet
+  for (float x : {-0.506f, 0.5f}) {
+    m.AddBox({x, -0.22f, -0.22f}, {x + 0.006f, 0.42f, 0.2f}, palette::PoliceBlue);  // doors
+    m.AddBox({x - 0.001f, 0.0f, -0.5f}, {x + 0.007f, 0.1f, 0.5f}, palette::White);  // band, tinted
+  }
+  for (float z : {0.5f, -0.5f}) {
+    float s = z > 0 ? 1.0f : -1.0f;
+    m.AddBox({-0.49f, -0.42f, std::min(z - 0.03f * s, z + 0.025f * s)}, {0.49f, -0.12f, std::max(z - 0.03f * s, z + 0.025f * s)},
+             Shade(palette::Black, 1.6f));
+  }
+  const float bar0 = 1.08f, bar1 = 1.25f, zc = -0.07f;
+  m.AddBox({-0.3f, bar0, zc - 0.04f}, {0.0f, bar1, zc + 0.04f}, palette::PoliceBlue);
+  m.AddBox({0.0f, bar0, zc - 0.04f}, {0.3f, bar1, zc + 0.04f}, palette::Orange);
+  return m;
+}
+
+// A block of the given floors with a lighter band of windows on every floor and a darker
+// roof with a little stair house; walls take the renderer's pastel.
+Mesh Building(int floors) {
+  Mesh m;
+  const float f = 1.0f / static_cast<float>(floors);
+  m.AddBox(vec3(-0.5f), vec3(0.5f), palette::White);
+  // A darker roof: the box's first face is its top.
+  for (size_t i = 0; i < 4; ++i) m.colors[i] = Shade(palette::White, 0.72f);
+  const Color window = {0.62f, 0.74f, 0.86f, 1};
+  const float e = 0.004f;
+  for (int i = 0; i < floors; ++i) {
+    float y0 = -0.5f + (static_cast<float>(i) + 0.35f) * f, y1 = -0.5f + (static_cast<float>(i) + 0.8f) * f;
+    m.AddQuad({-0.42f, y0, 0.5f + e}, {0.42f, y0, 0.5f + e}, {0.42f, y1, 0.5f + e}, {-0.42f, y1, 0.5f + e}, window);
+    m.AddQuad({0.42f, y0, -0.5f - e}, {-0.42f, y0, -0.5f - e}, {-0.42f, y1, -0.5f - e}, {0.42f, y1, -0.5f - e}, window);
+    m.AddQuad({0.5f + e, y0, 0.42f}, {0.5f + e, y0, -0.42f}, {0.5f + e, y1, -0.42f}, {0.5f + e, y1, 0.42f}, window);
+    m.AddQuad({-0.5f - e, y0, -0.42f}, {-0.5f - e, y0, 0.42f}, {-0.5f - e, y1, 0.42f}, {-0.5f - e, y1, -0.42f}, window);
+  }
+  m.AddBox({-0.18f, 0.5f, -0.12f}, {0.08f, 0.5f + 0.7f * f, 0.16f}, Shade(palette::White, 0.6f));
+  return m;
+}
+
+// 1.75 m tall, feet at the origin, facing +z.
+Mesh Person() {
+  Mesh m;
+  const Color shirt = palette::White, trousers = {0.25f, 0.28f, 0.36f, 1}, skin = {0.93f, 0.76f, 0.62f, 1};
+  m.AddBox({-0.17f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, trousers);
+  m.AddBox({0.03f, 0.0f, -0.1f}, {0.17f, 0.85f, 0.1f}, trousers);
+  m.AddBox({-0.22f, 0.85f, -0.13f}, {0.22f, 1.45f, 0.13f}, shirt);
+  m.AddBox({-0.31f, 0.9f, -0.07f}, {-0.22f, 1.42f, 0.07f}, shirt);
+  m.AddBox({0.22f, 0.9f, -0.07f}, {0.31f, 1.42f, 0.07f}, shirt);
+  m.AddBox({-0.12f, 1.5f, -0.12f}, {0.12f, 1.75f, 0.12f}, skin);
+  return m;
+}
+
+// A round tree: a trunk and a stack of two blocks of leaves, 5 m tall, feet at the origin.
+Mesh Tree() {
+  Mesh m;
+  m.AddCylinder({0, 0, 0}, 0.18f, 0, 1.8f, 6, {0.45f, 0.32f, 0.2f, 1});
+  m.AddCylinder({0, 0, 0}, 1.3f, 1.6f, 3.6f, 7, Shade(palette::Grass, 0.75f));
+  m.AddCylinder({0, 0, 0}, 0.8f, 3.6f, 5.0f, 7, Shade(palette::Grass, 0.85f));
+  return m;
+}
+
+}  // namespace
+
+int BuildingFloors(float height) {
+  return std::clamp(static_cast<int>(std::lround(height / kFloorHeight)), 1, kMaxFloors);
+}
+
+void RegisterMeshes() {
+  engine::MeshLibrary& lib = engine::MeshLibrary::Shared();
+  if (lib.Contains("car_body")) return;
+  lib.Add("box", Box());
+  lib.Add("plane", Plane());
+  lib.Add("cylinder", Cylinder());
+  lib.Add("car_body", CarBody());
+  lib.Add("car_cabin", CarCabin());
+  lib.Add("robber_body", RobberBody());
+  lib.Add("police_body", PoliceBody());
+  lib.Add("person", Person());
+  lib.Add("tree", Tree());
+  for (int floors = 1; floors <= kMaxFloors; ++floors) lib.Add("building_" + std::to_string(floors), Building(floors));
+}
+
+}  // namespace pursuit::content

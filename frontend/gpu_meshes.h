@@ -1,0 +1,49 @@
+#pragma once
+// The meshes of the library on the GPU, uploaded on first use; a name with no mesh draws a
+// magenta box and is reported once.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/view/mesh.h"
+
+namespace frontend {
+
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei indexCount = 0;
+  bool missing = false;  // the stand-in box of an unknown name
+  std::shared_ptr<const engine::Mesh> source;
+};
+
+class GpuMeshes {
+ public:
+  GpuMeshes() = default;
+  ~GpuMeshes();
+  GpuMeshes(const GpuMeshes&) = delete;
+  GpuMeshes& operator=(const GpuMeshes&) = delete;
+
+  // The instance buffer each mesh's vertex array reads its per-instance attributes from.
+  void SetInstanceBuffer(GLuint buffer) { instanceBuffer_ = buffer; }
+  const GpuMesh& Get(const std::string& name);
+  // Points the instance attributes of mesh at byte offset of the instance buffer.
+  void BindInstances(const GpuMesh& mesh, size_t byteOffset) const;
+
+ private:
+  GpuMesh Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing);
+  std::unordered_map<std::string, GpuMesh> byName_;
+  std::unordered_set<std::string> reported_;
+  GLuint instanceBuffer_ = 0;
+  uint64_t libraryVersion_ = 0;
+};
+
+// Per instance: the model matrix, then a colour.
+struct Instance {
+  float model[16];
+  float color[4];
+};
+
+}  // namespace frontend

@@ -1,0 +1,64 @@
+#pragma once
+// The 3D view through the main camera: sky, meshes instanced by mesh, the sun's shadow map
+// (or blob shadows), fog, and the particle billboards.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "frontend/frame_stats.h"
+#include "frontend/gl_program.h"
+#include "frontend/gpu_meshes.h"
+#include "frontend/look.h"
+#include "frontend/particle_renderer.h"
+#include "frontend/scene_walk.h"
+
+namespace engine {
+class Engine;
+class Camera;
+}  // namespace engine
+
+namespace frontend {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(GlslTarget target, std::string& error);
+  // Into the bound framebuffer, over the whole viewport of that size.
+  void Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats);
+
+ private:
+  struct Batch {
+    const GpuMesh* mesh;
+    size_t first, count;  // in instances_
+  };
+  struct Keyed {
+    const GpuMesh* mesh;
+    bool transparent;
+    Instance instance;
+  };
+  void BuildBatches();
+  void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
+  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
+  glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
+
+  GlProgram mesh_, shadow_, sky_;
+  GpuMeshes meshes_;
+  ParticleRenderer particles_;
+  SceneItems items_;
+  std::vector<Keyed> keyed_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> opaque_, transparent_, casters_;
+  GLuint instanceBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 2048;
+};
+
+}  // namespace frontend

@@ -1,0 +1,226 @@
+#include "frontend/shaders.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace frontend {
+namespace {
+
+// Per vertex: position, normal, colour; per instance: the model matrix and a colour.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  mat3 m = mat3(iModel);
+  // For a rotation times a scale this is the inverse transpose, without an inverse.
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+  vWorld = world.xyz;
+  vColor = aColor * iColor;
+  vLight = uLightViewProj * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lit() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015;
+  vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+  return sum * 0.25;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uSunDirection), 0.0);
+  if (diffuse > 0.0) diffuse *= Lit();
+  // The sky lights faces that look up a little more than those that look down.
+  vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
+  vec3 color = vColor.rgb * (ambient + uSunColor * diffuse);
+  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// One triangle over the whole screen; the colour follows the view ray's height.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float t = clamp(dir.y * 2.2, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+}
+)";
+
+// World-space quads facing the camera, built on the CPU; soft round puffs or hard sparks.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+out float vShape;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vShape;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = vShape < 0.5 ? smoothstep(1.0, 0.55, r) : step(r, 1.0);
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// Screen-space quads in pixels: rounded plates, sprite texels, glyphs, and fills.
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aRect;    // size in pixels, corner radius in pixels, texture mode
+layout(location = 5) in vec2 aFill;    // method (0 none, 1 horizontal, 2 radial), amount
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vRect;
+out vec2 vFill;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vRect = aRect;
+  vFill = aFill;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vRect;
+in vec2 vFill;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (vFill.x > 0.5 && vFill.x < 1.5 && vLocal.x > vFill.y) discard;
+  if (vFill.x > 1.5) {
+    // Clockwise from the top, like a clock hand.
+    vec2 d = vLocal - 0.5;
+    float angle = atan(d.x, d.y);
+    if (angle < 0.0) angle += 6.2831853;
+    if (angle > vFill.y * 6.2831853) discard;
+  }
+  if (vRect.z > 0.0) {
+    vec2 p = (vLocal - 0.5) * vRect.xy;
+    vec2 q = abs(p) - (vRect.xy * 0.5 - vec2(vRect.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (vRect.w > 0.5 && vRect.w < 1.5) c *= texture(uSprites, vUv);
+  else if (vRect.w > 1.5) c.a *= texture(uGlyphs, vUv).a;
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace
+
+const std::vector<ShaderSource>& Shaders() {
+  static const std::vector<ShaderSource> all = {
+      {"mesh", kMeshVertex, kMeshFragment},
+      {"shadow", kShadowVertex, kShadowFragment},
+      {"sky", kSkyVertex, kSkyFragment},
+      {"particle", kParticleVertex, kParticleFragment},
+      {"ui", kUiVertex, kUiFragment},
+  };
+  return all;
+}
+
+const ShaderSource& Shader(const char* name) {
+  for (const ShaderSource& s : Shaders())
+    if (std::strcmp(s.name, name) == 0) return s;
+  throw std::logic_error(std::string("no shader named ") + name);
+}
+
+std::string WithVersion(const char* body, GlslTarget target, ShaderStage stage) {
+  if (target == GlslTarget::Core330) return std::string("#version 330 core\n") + body;
+  std::string head = "#version 300 es\n";
+  if (stage == ShaderStage::Fragment) head += "precision highp float;\nprecision highp sampler2DShadow;\n";
+  return head + body;
+}
+
+}  // namespace frontend

@@ -1,0 +1,39 @@
+#pragma once
+// The icons of the sprite library rasterised once into one texture.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+struct Sprite;
+}
+
+namespace frontend {
+
+class SpriteAtlas {
+ public:
+  static constexpr int kCell = 128;
+  static constexpr int kCells = 8;  // per side
+
+  SpriteAtlas() = default;
+  ~SpriteAtlas();
+  SpriteAtlas(const SpriteAtlas&) = delete;
+  SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+  void Init();
+  GLuint texture() const { return texture_; }
+  // The atlas rect (u0, v0, u1, v1) of the sprite's shapes, rasterised on first use; false
+  // when it has no shapes or no room is left.
+  bool Find(std::string_view name, const engine::Sprite& sprite, glm::vec4& uv);
+
+ private:
+  GLuint texture_ = 0;
+  std::unordered_map<std::string, glm::vec4> cells_;
+  int used_ = 0;
+};
+
+}  // namespace frontend

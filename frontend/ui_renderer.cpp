@@ -1,0 +1,207 @@
+#include "frontend/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font_metrics.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
+#include "engine/view/sprite_library.h"
+
+namespace frontend {
+namespace {
+
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedDarken = 0.85f;
+constexpr float kModePlain = 0, kModeSprite = 1, kModeGlyph = 2;
+
+engine::Rect Shrink(engine::Rect r, const engine::Rect& around, float s) {
+  glm::vec2 c = around.center();
+  return {c.x + (r.x - c.x) * s, c.y + (r.y - c.y) * s, r.width * s, r.height * s};
+}
+
+glm::vec4 Tint(const engine::Color& c, float darken) { return {c.r * darken, c.g * darken, c.b * darken, c.a}; }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+bool UiRenderer::Init(GlslTarget target, std::string& error) {
+  if (!program_.Build(Shader("ui"), target, error)) return false;
+  if (!glyphs_.Init(engine::FontMetrics::Shared().fontPath(), error)) return false;
+  sprites_.Init();
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  auto attribute = [](GLuint index, GLint count, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, position));
+  attribute(1, 2, offsetof(Vertex, uv));
+  attribute(2, 4, offsetof(Vertex, color));
+  attribute(3, 2, offsetof(Vertex, local));
+  attribute(4, 4, offsetof(Vertex, rect));
+  attribute(5, 2, offsetof(Vertex, fill));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill) {
+  if (color.w <= 0.0f || r.width <= 0 || r.height <= 0) return;
+  glm::vec4 rect(r.width, r.height, radius, mode);
+  // uv.y runs down the texture while screen y runs up.
+  Vertex lb{{r.x, r.y}, {uv.x, uv.w}, color, {0, 0}, rect, fill};
+  Vertex rb{{r.x + r.width, r.y}, {uv.z, uv.w}, color, {1, 0}, rect, fill};
+  Vertex rt{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, color, {1, 1}, rect, fill};
+  Vertex lt{{r.x, r.y + r.height}, {uv.x, uv.y}, color, {0, 1}, rect, fill};
+  vertices_.insert(vertices_.end(), {lb, rb, rt, lb, rt, lt});
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float darken) {
+  const engine::Sprite* sprite = engine::SpriteLibrary::Shared().Find(image.sprite);
+  glm::vec2 fill(0, 1);
+  if (image.type == engine::Image::Type::Filled)
+    fill = {image.fillMethod == engine::Image::FillMethod::Radial360 ? 2.0f : 1.0f, image.fillAmount()};
+  glm::vec4 color = Tint(image.color, darken);
+  if (!sprite || sprite->plate) {
+    float radius = sprite ? std::clamp(sprite->cornerRadius, 0.0f, 0.5f) * std::min(r.width, r.height) : 0.0f;
+    Quad(r, {0, 0, 0, 0}, color, radius, kModePlain, fill);
+  }
+  glm::vec4 uv;
+  if (sprite && sprites_.Find(image.sprite, *sprite, uv)) {
+    // Icons keep their square: centred in the rect, as large as fits.
+    float side = std::min(r.width, r.height);
+    engine::Rect square{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+    Quad(sprite->plate ? Shrink(square, square, 0.8f) : square, uv, color, 0, kModeSprite, fill);
+  }
+}
+
+void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale, float darken) {
+  if (text.text.empty() || !(text.fontSize > 0)) return;
+  const float exact = text.fontSize * scale;
+  const int px = std::clamp(static_cast<int>(std::lround(exact)), 4, 256);
+  const float k = exact / static_cast<float>(px);  // from the opened size to the wanted one
+  std::vector<std::vector<uint32_t>> lines(1);
+  for (uint32_t cp : DecodeUtf8(text.text)) {
+    if (cp == '\n') lines.emplace_back();
+    else lines.back().push_back(cp);
+  }
+  auto widthOf = [&](const std::vector<uint32_t>& line) {
+    float w = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const Glyph* g = glyphs_.Get(px, line[i]);
+      w += static_cast<float>((g ? g->advance : 0) + (i ? glyphs_.Kerning(px, line[i - 1], line[i]) : 0));
+    }
+    return w * k;
+  };
+  const float lineHeight = static_cast<float>(glyphs_.LineSkip(px)) * k;
+  const float total = lineHeight * static_cast<float>(lines.size());
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 + total / 2 : r.y + total;
+  glm::vec4 color = Tint(text.color, darken);
+  // A soft dark edge keeps labels readable over the bright town.
+  const float edge = std::max(1.0f, exact * 0.05f);
+  const glm::vec4 shade(0, 0, 0, 0.5f * color.w);
+  for (const auto& line : lines) {
+    float w = widthOf(line);
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    x = std::round(x);
+    float lineTop = std::round(top);
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (i) x += static_cast<float>(glyphs_.Kerning(px, line[i - 1], line[i])) * k;
+      const Glyph* g = glyphs_.Get(px, line[i]);
+      if (!g) continue;
+      if (g->width > 0) {
+        engine::Rect q{x, lineTop - static_cast<float>(g->height) * k, static_cast<float>(g->width) * k,
+                       static_cast<float>(g->height) * k};
+        glm::vec4 uv(g->u0, g->v0, g->u1, g->v1);
+        for (glm::vec2 d : {glm::vec2(edge, -edge), glm::vec2(-edge, -edge), glm::vec2(edge, edge), glm::vec2(-edge, edge)})
+          Quad({q.x + d.x, q.y + d.y, q.width, q.height}, uv, shade, 0, kModeGlyph, {0, 1});
+        Quad(q, uv, color, 0, kModeGlyph, {0, 1});
+      }
+      x += static_cast<float>(g->advance) * k;
+    }
+    top -= lineHeight;
+  }
+}
+
+void UiRenderer::Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed) {
+  if (o.destroyed() || !o.activeSelf()) return;
+  if (&o != &canvas.object() && o.GetComponent<engine::Canvas>()) return;  // drawn as its own canvas
+  pressed = pressed || &o == press.object;
+  const float darken = pressed ? kPressedDarken : 1.0f;
+  for (const auto& c : o.components()) {
+    if (!c->enabled() || c->destroyed()) continue;
+    const auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) break;
+    if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
+      engine::Rect r = rect->ScreenRect();
+      DrawImage(*image, pressed ? Shrink(r, press.rect, kPressedScale) : r, darken);
+    } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
+      engine::Rect r = rect->ScreenRect();
+      float scale = canvas.scaleFactor() * (pressed ? kPressedScale : 1.0f);
+      DrawText(*text, pressed ? Shrink(r, press.rect, kPressedScale) : r, scale, darken);
+    }
+  }
+  for (const auto& child : o.children()) Walk(*child, canvas, press, pressed);
+}
+
+void UiRenderer::DrawCanvas(const engine::Canvas& canvas, const Press& press) { Walk(canvas.object(), canvas, press, false); }
+
+void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
+  if (vertices_.empty()) return;
+  program_.Use();
+  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sprites_.texture());
+  glUniform1i(program_.Uniform("uSprites"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
+  glUniform1i(program_.Uniform("uGlyphs"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int64_t>(vertices_.size() / 3);
+  vertices_.clear();
+  glBindVertexArray(0);
+}
+
+void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats) {
+  glyphs_.BeginFrame();
+  std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  Press press;
+  if (const engine::UiEvents* ui = engine::UiEvents::Current())
+    if (const engine::SceneObject* o = ui->pressed())
+      if (const auto* button = o->GetComponent<engine::Button>(); button && button->interactable)
+        if (const auto* rect = o->GetComponent<engine::RectTransform>()) press = {o, rect->ScreenRect()};
+  for (const engine::Canvas* canvas : canvases)
+    if (canvas->isActiveAndEnabled()) DrawCanvas(*canvas, press);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, size.x, size.y);
+  Flush(size, stats);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+#pragma once
+// Every Canvas over the 3D view, lowest sortingOrder first; within a canvas its graphics in
+// depth-first order: images (plates, icons, fills) and labels. A pressed button shows
+// pressed: a little smaller and darker.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/rect.h"
+#include "frontend/frame_stats.h"
+#include "frontend/gl_program.h"
+#include "frontend/sprite_atlas.h"
+#include "frontend/text_atlas.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+class Image;
+class Text;
+class Canvas;
+}  // namespace engine
+
+namespace frontend {
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(GlslTarget target, std::string& error);
+  // Over the bound framebuffer of that size in pixels.
+  void Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats);
+
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec2 local;
+    glm::vec4 rect;  // width, height, corner radius (pixels), texture mode
+    glm::vec2 fill;  // method, amount
+  };
+
+ private:
+  struct Press {
+    const engine::SceneObject* object = nullptr;
+    engine::Rect rect;
+  };
+  void DrawCanvas(const engine::Canvas& canvas, const Press& press);
+  void Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed);
+  void DrawImage(const engine::Image& image, engine::Rect r, float darken);
+  void DrawText(const engine::Text& text, engine::Rect r, float scale, float darken);
+  void Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill);
+  void Flush(glm::ivec2 size, FrameStats& stats);
+
+  GlProgram program_;
+  GLuint vao_ = 0, buffer_ = 0;
+  SpriteAtlas sprites_;
+  TextAtlas glyphs_;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace frontend
