@@ -46,6 +46,7 @@ frontend::Look GameLook() {
   look.skyTop = content::palette::SkyTop;
   look.horizon = content::palette::Horizon;
   look.quality = std::min(engine::Time::qualityLevel, 1);
+  if (const char* q = std::getenv("PQ")) look.quality = std::atoi(q);
   return look;
 }
 
@@ -125,8 +126,11 @@ class WindowGame {
       last = now;
       host_.pointer().screenSize = window_.drawableSize();
       host_.Frame(first ? 1.0f / 40 : dt);
+      const auto drawStart = Clock::now();
       renderer_.Draw(host_.engine(), window_.drawableSize(), GameLook());
       window_.Swap();
+      drawSeconds_ += std::chrono::duration<double>(Clock::now() - drawStart).count();
+      ++frames_;
       if (first) {
         first = false;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
@@ -137,6 +141,9 @@ class WindowGame {
     }
     engine::AppState::SetPaused(false);
     host_.Quit();
+    if (frames_ > 0)
+      engine::log::Info("window: " + std::to_string(frames_) + " frames, drawing " +
+                        std::to_string(drawSeconds_ * 1000 / static_cast<double>(frames_)).substr(0, 5) + " ms a frame");
     return 0;
   }
 
@@ -150,9 +157,11 @@ class WindowGame {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED: engine::AppState::SetPaused(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: engine::AppState::SetPaused(true); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: engine::AppState::SetPaused(false); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN: engine::AppState::SetPaused(false); break;
           default: break;
         }
         break;
@@ -189,6 +198,8 @@ class WindowGame {
   GameHost host_;
   frontend::Renderer renderer_;
   bool quit_ = false;
+  long long frames_ = 0;
+  double drawSeconds_ = 0;
 };
 
 }  // namespace

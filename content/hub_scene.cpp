@@ -32,7 +32,9 @@ void BuildHubScene(engine::Scene& scene) {
     if (target) target->NextLevel();
   });
   engine::RectTransform& label = Widget(play.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  AddText(label.object(), "PLAY", 72, engine::Color::White()).raycastTarget = false;
+  engine::Text& text = AddText(label.object(), "PLAY", 72, engine::Color::White());
+  text.raycastTarget = false;
+  text.alignment = engine::TextAlignment::MiddleCenter;
 
   // The energy a chase starts with, shown from the second level on.
   engine::RectTransform& energy = Widget(canvas, "HubEnergy", {0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 90});

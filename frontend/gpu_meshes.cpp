@@ -35,6 +35,12 @@ GpuMesh GpuMeshes::Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing
   GpuMesh g;
   g.missing = missing;
   g.source = mesh;
+  if (!mesh->positions.empty()) {
+    glm::vec3 lo = mesh->positions[0], hi = lo;
+    for (glm::vec3 p : mesh->positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+  }
   std::vector<Vertex> vertices(mesh->vertexCount());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const glm::vec3 p = mesh->positions[i], n = mesh->normals[i];

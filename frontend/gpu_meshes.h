@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <glm/glm.hpp>
+
 #include "engine/view/mesh.h"
 
 namespace frontend {
@@ -16,6 +18,8 @@ struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
   bool missing = false;  // the stand-in box of an unknown name
+  glm::vec3 centre{0.0f};  // bounding sphere, mesh space
+  float radius = 0;
   std::shared_ptr<const engine::Mesh> source;
 };
 

@@ -16,9 +16,36 @@ namespace {
 
 // Where no Light is in the scene: a warm sun from above, left and in front.
 const glm::vec3 kDefaultToSun = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.45f));
-constexpr float kShadowRadius = 85;  // metres of ground around the camera's focus
+constexpr float kShadowRadius = 70;  // metres of ground around the camera's focus
 
 glm::vec3 Rgb(engine::Color c) { return {c.r, c.g, c.b}; }
+
+// The six planes of a view-projection, pointing inwards (xyz normal, w offset).
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Sees(glm::vec3 centre, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+// The mesh's bounding sphere in the world.
+void WorldSphere(const GpuMesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
+  centre = glm::vec3(model * glm::vec4(mesh.centre, 1.0f));
+  float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  radius = mesh.radius * scale;
+}
 
 glm::mat4 ViewOf(const engine::Camera& camera) {
   const engine::Transform& t = camera.transform();
@@ -68,10 +95,22 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   return true;
 }
 
-void SceneRenderer::BuildBatches() {
+void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj) {
   keyed_.clear();
+  casterList_.clear();
+  const Frustum view(viewProj);
+  const Frustum light(lightViewProj ? *lightViewProj : viewProj);
   for (const MeshItem& item : items_.meshes) {
     const GpuMesh& mesh = meshes_.Get(item.renderer->mesh);
+    glm::vec3 centre;
+    float radius;
+    WorldSphere(mesh, item.model, centre, radius);
+    if (lightViewProj && item.renderer->castShadows && item.renderer->color.a >= 0.5f && light.Sees(centre, radius)) {
+      Instance inst{};
+      std::memcpy(inst.model, glm::value_ptr(item.model), sizeof(inst.model));
+      casterList_.push_back({&mesh, inst});
+    }
+    if (!view.Sees(centre, radius)) continue;
     Keyed k;
     k.mesh = &mesh;
     std::memcpy(k.instance.model, glm::value_ptr(item.model), sizeof(k.instance.model));
@@ -97,15 +136,8 @@ void SceneRenderer::BuildBatches() {
     instances_.push_back(k.instance);
   }
   // Shadow casters after the drawn instances, batched by mesh the same way.
-  std::vector<std::pair<const GpuMesh*, Instance>> casters;
-  for (const MeshItem& item : items_.meshes) {
-    if (!item.renderer->castShadows || item.renderer->color.a < 0.5f) continue;
-    Instance inst{};
-    std::memcpy(inst.model, glm::value_ptr(item.model), sizeof(inst.model));
-    casters.push_back({&meshes_.Get(item.renderer->mesh), inst});
-  }
-  std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [mesh, inst] : casters) {
+  std::stable_sort(casterList_.begin(), casterList_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [mesh, inst] : casterList_) {
     if (casters_.empty() || casters_.back().mesh != mesh) casters_.push_back({mesh, instances_.size(), 0});
     ++casters_.back().count;
     instances_.push_back(inst);
@@ -163,8 +195,6 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
     return;
   }
   CollectScene(engine, items_);
-  BuildBatches();
-  stats.meshes += static_cast<int>(items_.meshes.size());
 
   glm::vec3 toSun = items_.light ? -items_.lightForward : kDefaultToSun;
   engine::Color sun = items_.light ? items_.light->color : engine::Color{1.0f, 0.96f, 0.88f, 1};
@@ -173,20 +203,22 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   float ambientIntensity = items_.light ? items_.light->ambientIntensity : 0.35f;
   const bool shadowMap = look.quality >= 1 && (!items_.light || items_.light->shadows);
 
+  float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  // Nothing is drawn past the fog's end: it would be all fog.
+  float farPlane = std::min(camera->farClipPlane, look.fogEnd * 1.05f);
+  glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, farPlane);
+  glm::mat4 view = ViewOf(*camera);
+  glm::mat4 viewProj = proj * view;
+  glm::vec3 eye = camera->transform().position();
   glm::mat4 lightViewProj(1.0f);
-  if (shadowMap) {
-    lightViewProj = LightViewProj(*camera, toSun);
-    ShadowPass(lightViewProj, stats);
-  }
+  if (shadowMap) lightViewProj = LightViewProj(*camera, toSun);
+  BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr);
+  stats.meshes += static_cast<int>(keyed_.size());
+  if (shadowMap) ShadowPass(lightViewProj, stats);
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
   glClear(GL_DEPTH_BUFFER_BIT);
-  float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-  glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
-  glm::mat4 view = ViewOf(*camera);
-  glm::mat4 viewProj = proj * view;
-  glm::vec3 eye = camera->transform().position();
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -213,8 +245,8 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glUniform3fv(mesh_.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(toSun)));
   // The light's ambient is a sky tint: mostly neutral, so shade stays the object's colour,
   // and bright enough that a street in a building's shadow still reads.
-  glm::vec3 fill = glm::mix(glm::vec3(1.0f), Rgb(ambient), 0.4f) * std::min(1.0f, ambientIntensity * 1.75f);
-  glUniform3fv(mesh_.Uniform("uSunColor"), 1, glm::value_ptr(Rgb(sun) * sunIntensity * 0.5f));
+  glm::vec3 fill = glm::mix(glm::vec3(1.0f), Rgb(ambient), 0.4f) * std::min(1.0f, ambientIntensity * 2.0f);
+  glUniform3fv(mesh_.Uniform("uSunColor"), 1, glm::value_ptr(Rgb(sun) * sunIntensity * 0.45f));
   glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(fill));
   glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
   glUniform3fv(mesh_.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(look.horizon)));

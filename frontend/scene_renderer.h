@@ -43,7 +43,7 @@ class SceneRenderer {
     bool transparent;
     Instance instance;
   };
-  void BuildBatches();
+  void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
   void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
@@ -53,12 +53,13 @@ class SceneRenderer {
   ParticleRenderer particles_;
   SceneItems items_;
   std::vector<Keyed> keyed_;
+  std::vector<std::pair<const GpuMesh*, Instance>> casterList_;
   std::vector<Instance> instances_;
   std::vector<Batch> opaque_, transparent_, casters_;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
 };
 
 }  // namespace frontend

@@ -51,14 +51,8 @@ float Lit() {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015;
-  vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-  return sum * 0.25;
+  // The map's linear filter compares four texels at once: soft edges from one fetch.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {

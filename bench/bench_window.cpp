@@ -1,0 +1,113 @@
+// The window's frame on the machine's GL (llvmpipe under Xvfb or SDL's offscreen driver):
+// one game frame plus drawing it at 540×960, for the hub, a small town and the largest.
+// Counters: draw calls and triangles of the frame. Run it alone: llvmpipe takes every core.
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "content/game_host.h"
+#include "content/meshes/meshes.h"
+#include "content/meshes/palette.h"
+#include "engine/core/log.h"
+#include "frontend/renderer.h"
+#include "frontend/window.h"
+#include "game/record/data.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 40;
+
+struct Gl {
+  std::unique_ptr<frontend::Window> window;
+  std::unique_ptr<frontend::Renderer> renderer;
+  std::string error;
+  Gl() {
+    if (!frontend::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return;
+    }
+    frontend::WindowOptions o;
+    o.hidden = true;
+    window = frontend::Window::Open(o, error);
+    if (!window) return;
+    renderer = std::make_unique<frontend::Renderer>();
+    if (!renderer->Init(window->glsl(), error)) renderer.reset();
+  }
+};
+
+Gl& SharedGl() {
+  static Gl gl;
+  return gl;
+}
+
+frontend::Look BenchLook(int quality) {
+  frontend::Look look;
+  look.skyTop = pursuit::content::palette::SkyTop;
+  look.horizon = pursuit::content::palette::Horizon;
+  look.quality = quality;
+  return look;
+}
+
+// Arguments: the level (0: the hub), the quality.
+void BM_WindowFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  engine::log::SetStderr(false);
+  pursuit::content::RegisterMeshes();
+  pursuit::content::RegisterIcons();
+  const int level = static_cast<int>(state.range(0));
+  pursuit::GameOptions options;
+  options.startLevel = level;
+  pursuit::GameHost host(options);
+  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
+  const glm::ivec2 size = gl.window->drawableSize();
+  host.pointer().screenSize = size;
+  host.Start();
+  // Past the fade-in, with the chase under way.
+  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  const frontend::Look look = BenchLook(static_cast<int>(state.range(1)));
+  // Mesa compiles its shader variants at their first draws: not part of a frame.
+  for (int i = 0; i < 10; ++i) {
+    host.Frame(kFrame);
+    gl.renderer->Draw(host.engine(), size, look);
+    glFinish();
+  }
+  for (auto _ : state) {
+    host.Frame(kFrame);
+    gl.renderer->Draw(host.engine(), size, look);
+    glFinish();
+  }
+  state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  host.Quit();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_WindowFrame)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+// What llvmpipe costs for nothing: a clear of the frame and the wait for it.
+void BM_WindowClearOnly(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+  }
+}
+BENCHMARK(BM_WindowClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
