@@ -1,0 +1,111 @@
+// The 3D view in a real GL context: a mesh lands where the camera looks, lit by the sun; a
+// mesh name the library lacks draws a magenta stand-in and is reported once.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/view/camera.h"
+#include "engine/view/mesh_library.h"
+#include "engine/view/mesh_renderer.h"
+#include "frontend/renderer.h"
+#include "frontend/window.h"
+
+namespace frontend {
+namespace {
+
+constexpr glm::ivec2 kSize{120, 160};
+
+class ScenePixels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    WindowOptions o;
+    o.size = kSize;
+    o.hidden = true;
+    std::string error;
+    window_ = Window::Open(o, error).release();
+    if (!window_) return;
+    renderer_ = new Renderer();
+    if (!renderer_->Init(window_->glsl(), error)) {
+      delete renderer_;
+      renderer_ = nullptr;
+      ADD_FAILURE() << error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << "no GL context here";
+    engine::Mesh box;
+    box.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), engine::Color::White());
+    engine::MeshLibrary::Shared().Add("test_box", box);
+    engine::SceneObject& cam = engine.CreateObject("Camera");
+    cam.tag = "MainCamera";
+    cam.transform().SetPosition({0, 3, -6});
+    cam.transform().LookAt({0, 0, 0});
+    cam.AddComponent<engine::Camera>();
+    look.quality = 0;
+  }
+
+  engine::MeshRenderer& Thing(const std::string& mesh, engine::Color color) {
+    engine::SceneObject& o = engine.CreateObject("Thing");
+    o.transform().SetLocalScale(glm::vec3(2));
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.color = color;
+    return r;
+  }
+  glm::ivec3 Centre() {
+    renderer_->Draw(engine, kSize, look);
+    auto px = Renderer::ReadPixels(kSize);
+    size_t i = (static_cast<size_t>(kSize.y / 2) * kSize.x + kSize.x / 2) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+
+  static inline Window* window_ = nullptr;
+  static inline Renderer* renderer_ = nullptr;
+  engine::Engine engine;
+  Look look;
+};
+
+TEST_F(ScenePixels, AMeshTheCameraLooksAtIsDrawnInItsColourAndCounted) {
+  Thing("test_box", {0, 0.8f, 0, 1});
+  glm::ivec3 c = Centre();
+  EXPECT_GT(c.y, 100) << "green, lit";
+  EXPECT_LT(c.x, 30);
+  EXPECT_LT(c.z, 30);
+  EXPECT_EQ(renderer_->stats().meshes, 1);
+  EXPECT_GE(renderer_->stats().drawCalls, 2) << "sky and the box";
+  EXPECT_EQ(renderer_->stats().triangles, 12) << "the box's twelve";
+}
+
+TEST_F(ScenePixels, AMeshBehindTheCameraIsNotDrawn) {
+  engine::MeshRenderer& r = Thing("test_box", {0, 0.8f, 0, 1});
+  r.object().transform().SetPosition({0, 3, -20});
+  Centre();
+  EXPECT_EQ(renderer_->stats().meshes, 0);
+  EXPECT_EQ(renderer_->stats().triangles, 0);
+}
+
+TEST_F(ScenePixels, AnUnknownMeshDrawsMagentaAndIsReportedOnce) {
+  engine::log::MemorySink logs;
+  Thing("no_such_mesh", {0, 1, 0, 1});
+  glm::ivec3 c = Centre();
+  EXPECT_GT(c.x, 100);
+  EXPECT_GT(c.z, 100);
+  EXPECT_LT(c.y, 40) << "magenta, whatever the renderer's colour";
+  Centre();
+  EXPECT_EQ(logs.Count("no mesh named \"no_such_mesh\"; drawing a magenta box"), 1u);
+}
+
+}  // namespace
+}  // namespace frontend

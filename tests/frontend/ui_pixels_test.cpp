@@ -1,0 +1,143 @@
+// The UI drawn into a real GL context (SDL's offscreen driver without a display): a
+// button's pixels land exactly in its rect, a pressed button shrinks and darkens, and a
+// label's ink spans the width the headless metrics give it.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/pointer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font_metrics.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
+#include "frontend/renderer.h"
+#include "frontend/window.h"
+
+namespace frontend {
+namespace {
+
+constexpr glm::ivec2 kSize{200, 300};
+
+class UiPixels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    WindowOptions o;
+    o.size = kSize;
+    o.hidden = true;
+    std::string error;
+    window_ = Window::Open(o, error).release();
+    if (!window_) return;
+    renderer_ = new Renderer();
+    if (!renderer_->Init(window_->glsl(), error)) {
+      delete renderer_;
+      renderer_ = nullptr;
+      ADD_FAILURE() << error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << "no GL context here";
+    ASSERT_EQ(window_->drawableSize(), kSize);
+    canvas = &engine.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    auto& c = canvas->AddComponent<engine::Canvas>();
+    c.referenceResolution = kSize;  // one canvas unit per pixel
+    pointer.screenSize = kSize;
+  }
+
+  // Draws one frame and returns the pixel at (x, y), origin bottom left.
+  glm::ivec3 At(int x, int y) {
+    auto px = Renderer::ReadPixels(kSize);
+    size_t i = (static_cast<size_t>(kSize.y - 1 - y) * kSize.x + static_cast<size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  void Draw() { renderer_->Draw(engine, kSize, look); }
+
+  engine::RectTransform& Button(glm::vec2 at, glm::vec2 size, engine::Color color) {
+    engine::RectTransform& r = engine::Widget(*canvas, "Button", {0, 0}, {0, 0}, {0, 0}, at, size);
+    auto& image = r.object().AddComponent<engine::Image>();
+    image.color = color;
+    r.object().AddComponent<engine::Button>();
+    return r;
+  }
+
+  static inline Window* window_ = nullptr;
+  static inline Renderer* renderer_ = nullptr;
+  engine::Engine engine;
+  engine::Pointer pointer{engine};
+  engine::UiEvents ui{engine, pointer};
+  engine::SceneObject* canvas = nullptr;
+  Look look;
+};
+
+glm::ivec3 Bytes(engine::Color c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 2) {
+  glm::ivec3 d = glm::abs(a - b);
+  return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+TEST_F(UiPixels, AButtonFillsExactlyItsRect) {
+  Button({40, 60}, {80, 50}, {1, 0, 0, 1});
+  Draw();
+  const glm::ivec3 red{255, 0, 0}, clear = Bytes(look.horizon);
+  for (glm::ivec2 in : {glm::ivec2(40, 60), glm::ivec2(119, 60), glm::ivec2(40, 109), glm::ivec2(119, 109), glm::ivec2(80, 85)})
+    EXPECT_TRUE(Near(At(in.x, in.y), red)) << "inside at " << in.x << "," << in.y;
+  for (glm::ivec2 out : {glm::ivec2(39, 85), glm::ivec2(120, 85), glm::ivec2(80, 59), glm::ivec2(80, 110), glm::ivec2(5, 5)})
+    EXPECT_TRUE(Near(At(out.x, out.y), clear)) << "outside at " << out.x << "," << out.y;
+}
+
+TEST_F(UiPixels, APressedButtonShrinksAndDarkens) {
+  Button({40, 60}, {80, 50}, {1, 0, 0, 1});
+  pointer.Press({80, 85});
+  engine.Frame(1.0f / 40);
+  ASSERT_NE(ui.pressed(), nullptr);
+  Draw();
+  EXPECT_TRUE(Near(At(80, 85), {217, 0, 0}, 3)) << "15 % darker";
+  EXPECT_TRUE(Near(At(41, 61), Bytes(look.horizon))) << "the corner moved in";
+  pointer.Release({80, 85});
+  engine.Frame(1.0f / 40);
+  Draw();
+  EXPECT_TRUE(Near(At(41, 61), {255, 0, 0})) << "back to its size once released";
+}
+
+TEST_F(UiPixels, ALabelsInkSpansTheWidthTheMetricsGive) {
+  if (!engine::FontMetrics::Shared().fontAvailable()) GTEST_SKIP() << "no DejaVu Sans here";
+  engine::RectTransform& r = engine::Widget(*canvas, "Label", {0, 0}, {0, 0}, {0, 0}, {10, 200}, {180, 60});
+  auto& text = r.object().AddComponent<engine::Text>();
+  text.text = "PLAY";
+  text.fontSize = 40;
+  text.color = {1, 1, 1, 1};
+  Draw();
+  auto px = Renderer::ReadPixels(kSize);
+  int left = kSize.x, right = -1;
+  for (int y = 200; y < 260; ++y)
+    for (int x = 0; x < kSize.x; ++x) {
+      size_t i = (static_cast<size_t>(kSize.y - 1 - y) * kSize.x + static_cast<size_t>(x)) * 4;
+      if (px[i] > 240 && px[i + 1] > 240 && px[i + 2] > 240) left = std::min(left, x), right = std::max(right, x);
+    }
+  ASSERT_GE(right, left) << "no white ink drawn";
+  EXPECT_GE(left, 10) << "upper left: ink starts at the rect's left";
+  const float width = engine::FontMetrics::Shared().Width("PLAY", 40);
+  EXPECT_NEAR(static_cast<float>(right - left + 1), width, width * 0.12f);
+}
+
+}  // namespace
+}  // namespace frontend

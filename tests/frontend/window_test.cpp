@@ -1,0 +1,139 @@
+// The real window under a display (Xvfb in CI), driven the way a player does: the pointer
+// is moved and clicked by xdotool on the hub's play button, the window is hidden and shown
+// again, and the game is closed during the level. The store it leaves must read back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/platform/key_value_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return {-1, ""};
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Polls the log until it holds text; false after the timeout.
+bool WaitForLog(const fs::path& log, const std::string& text, std::chrono::seconds timeout) {
+  for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+    if (Read(log).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (scripts/test runs this under xvfb-run)";
+    if (Shell("command -v xdotool").first != 0) GTEST_SKIP() << "xdotool is not installed";
+    dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    // A player past the tutorial, so the game opens on the hub.
+    auto store = engine::KeyValueStore::Open(dir / "data" / "store.db");
+    ASSERT_TRUE(store);
+    store->SetInt("1", 1);
+    store.reset();
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  void Launch() {
+    log = dir / "game.log";
+    pid = fork();
+    if (pid == 0) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("LP_NUM_THREADS", "2", 1);
+      std::string data = (dir / "data").string(), logFile = log.string();
+      execl(PURSUIT_BINARY, PURSUIT_BINARY, "--data-dir", data.c_str(), "--log", logFile.c_str(), "--seconds", "120",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  // The exit code once it has gone, within the timeout; -1 if it would not go.
+  int WaitForExit(std::chrono::seconds timeout) {
+    for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+  }
+
+  fs::path dir, log;
+  pid_t pid = -1;
+};
+
+TEST_F(RealWindow, AClickOnPlayLoadsTheLevelAndClosingDuringItKeepsTheStore) {
+  Launch();
+  ASSERT_TRUE(WaitForLog(log, "start hub", 30s)) << Read(log);
+  ASSERT_TRUE(WaitForLog(log, "window: first frame", 30s)) << Read(log);
+  auto [found, wid] = Shell("xdotool search --sync --name '^Pursuit$' | head -n 1");
+  ASSERT_EQ(found, 0) << wid;
+  wid = wid.substr(0, wid.find('\n'));
+  // The hub's play button: 520×170 reference pixels, 160 above the bottom edge, centred;
+  // at 540×960 the canvas scale is 0.5, so its centre is at (270, 960 − 122).
+  auto [moved, out] = Shell("xdotool mousemove --window " + wid + " 270 838 click 1");
+  ASSERT_EQ(moved, 0) << out;
+  ASSERT_TRUE(WaitForLog(log, "Loaded race", 30s)) << Read(log);
+
+  // Hidden, as when the player switches away, then back.
+  ASSERT_EQ(Shell("xdotool windowunmap --sync " + wid).first, 0);
+  ASSERT_TRUE(WaitForLog(log, "window: paused", 10s)) << Read(log);
+  ASSERT_EQ(Shell("xdotool windowmap --sync " + wid).first, 0);
+  ASSERT_TRUE(WaitForLog(log, "window: resumed", 10s)) << Read(log);
+
+  // The window's close and the desktop's end of session both arrive as SDL's quit.
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(20s), 0) << Read(log);
+  EXPECT_NE(Read(log).find("frames, drawing"), std::string::npos) << "it quit through its own path";
+
+  auto [code, dump] = Shell(std::string(PURSUIT_BINARY) + " --dump-store --data-dir " + (dir / "data").string());
+  EXPECT_EQ(code, 0) << dump;
+  EXPECT_NE(dump.find("1\tint\t1\n"), std::string::npos) << dump;
+  auto [rcode, reports] = Shell(std::string(PURSUIT_BINARY) + " --dump-reports --data-dir " + (dir / "data").string());
+  EXPECT_EQ(rcode, 0);
+  EXPECT_NE(reports.find("level_start"), std::string::npos) << "the level's start was kept:\n" << reports;
+  // Checkpointed at quit: nothing waits in the write-ahead log.
+  const fs::path wal = dir / "data" / "store.db-wal";
+  EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << fs::file_size(wal) << " bytes left in the WAL";
+}
+
+}  // namespace
