@@ -46,7 +46,6 @@ frontend::Look GameLook() {
   look.skyTop = content::palette::SkyTop;
   look.horizon = content::palette::Horizon;
   look.quality = std::min(engine::Time::qualityLevel, 1);
-  if (const char* q = std::getenv("PQ")) look.quality = std::atoi(q);
   return look;
 }
 
