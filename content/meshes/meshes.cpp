@@ -45,7 +45,7 @@ Mesh Cylinder() {
 Mesh CarBody() {
   Mesh m;
   m.AddBox({-0.5f, -0.3f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::White);
-  m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, -0.3f, 0.47f}, palette::Black);  // sills
+  m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, -0.3f, 0.47f}, Shade(palette::Black, 1.5f));  // sills
   for (float z : {0.5f, -0.5f}) {
     float s = z > 0 ? 1.0f : -1.0f;
     m.AddBox({-0.49f, -0.42f, z - 0.03f * s}, {0.49f, -0.12f, z + 0.025f * s}, Shade(palette::Black, 1.6f));  // bumper
@@ -81,15 +81,15 @@ Mesh RobberBody() {
 }
 
 // White with blue doors and bonnet, a light bar on the roof (the cabin's top is at 1.08 in
-// these units) and a band in the renderer's colour along the sides.
-Mesh PoliceBody() {
+// these units) and a band of the variant's colour along the sides. Drawn in white.
+Mesh PoliceBody(Color band) {
   Mesh m;
   m.AddBox({-0.5f, -0.3f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::PoliceWhite);
   m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, -0.3f, 0.47f}, palette::Black);
   m.AddBox({-0.5f, 0.5f, 0.18f}, {0.5f, 0.51f, 0.5f}, palette::PoliceBlue);  // bonnet
   for (float x : {-0.506f, 0.5f}) {
     m.AddBox({x, -0.22f, -0.22f}, {x + 0.006f, 0.42f, 0.2f}, palette::PoliceBlue);  // doors
-    m.AddBox({x - 0.001f, 0.0f, -0.5f}, {x + 0.007f, 0.1f, 0.5f}, palette::White);  // band, tinted
+    m.AddBox({x - 0.001f, 0.0f, -0.5f}, {x + 0.007f, 0.1f, 0.5f}, band);
   }
   for (float z : {0.5f, -0.5f}) {
     float s = z > 0 ? 1.0f : -1.0f;
@@ -120,6 +120,16 @@ Mesh Building(int floors) {
     m.AddQuad({-0.5f - e, y0, -0.42f}, {-0.5f - e, y0, 0.42f}, {-0.5f - e, y1, 0.42f}, {-0.5f - e, y1, -0.42f}, window);
   }
   m.AddBox({-0.18f, 0.5f, -0.12f}, {0.08f, 0.5f + 0.7f * f, 0.16f}, Shade(palette::White, 0.6f));
+  return m;
+}
+
+// A tyre over the unit cylinder (axis y) with a light hub on each side; drawn in white.
+Mesh Wheel() {
+  Mesh m;
+  m.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.5f, 12, palette::Tyre);
+  const Color hub = {0.7f, 0.72f, 0.74f, 1};
+  m.AddCylinder({0, 0, 0}, 0.26f, 0.5f, 0.53f, 8, hub);
+  m.AddCylinder({0, 0, 0}, 0.26f, -0.53f, -0.5f, 8, hub);
   return m;
 }
 
@@ -160,7 +170,11 @@ void RegisterMeshes() {
   lib.Add("car_body", CarBody());
   lib.Add("car_cabin", CarCabin());
   lib.Add("robber_body", RobberBody());
-  lib.Add("police_body", PoliceBody());
+  lib.Add("wheel", Wheel());
+  // The four police variants differ by their band; "police_body" is the first.
+  const Color bands[] = {palette::SkyBlue, palette::BluishGreen, palette::ReddishPurple, palette::Yellow};
+  lib.Add("police_body", PoliceBody(bands[0]));
+  for (int i = 0; i < 4; ++i) lib.Add("police_body_" + std::to_string(i + 1), PoliceBody(bands[i]));
   lib.Add("person", Person());
   lib.Add("tree", Tree());
   for (int floors = 1; floors <= kMaxFloors; ++floors) lib.Add("building_" + std::to_string(floors), Building(floors));

@@ -16,7 +16,6 @@ namespace {
 
 constexpr engine::Color kPlainCar{0.35f, 0.45f, 0.6f, 1};
 constexpr engine::Color kGlass{0.15f, 0.2f, 0.25f, 1};
-constexpr engine::Color kTyre{0.08f, 0.08f, 0.08f, 1};
 
 engine::SceneObject& Part(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                           const std::string& mesh, glm::vec3 position, glm::vec3 size, engine::Color color) {
@@ -53,8 +52,8 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
     // The pivot spins; the tyre under it lies on its side. Neither carries a collider.
     engine::SceneObject& pivot = scene.CreateObject(names[i], &car.transform());
     pivot.transform().SetLocalPosition(w.position - glm::vec3(0, controller.suspensionRestLength, 0));
-    engine::SceneObject& tyre = Part(scene, pivot, "Tyre", "cylinder", {0, 0, 0},
-                                     {controller.wheelRadius * 2, 0.3f, controller.wheelRadius * 2}, kTyre);
+    engine::SceneObject& tyre = Part(scene, pivot, "Tyre", "wheel", {0, 0, 0},
+                                     {controller.wheelRadius * 2, 0.3f, controller.wheelRadius * 2}, engine::Color::White());
     tyre.transform().SetLocalRotation(engine::Euler(0, 0, 90));
     w.visual = engine::Ref<engine::SceneObject>(pivot);
   }
