@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,21 +85,23 @@ bool PressBack(GameHost& host) {
 
 class WindowGame {
  public:
-  WindowGame(const Options& o, frontend::Window& window) : o_(o), window_(window), host_(HostOptions(o)) {}
+  WindowGame(const Options& o, frontend::Window& window, Clock::time_point launched)
+      : o_(o), window_(window), launched_(launched), host_(HostOptions(o)) {}
 
   int Run() {
-    const auto began = Clock::now();
+    const auto opened = Clock::now();
     std::string error;
     if (!renderer_.Init(window_.glsl(), error)) {
       engine::log::Error("window: " + error);
       return 1;
     }
-    frontend::AudioDevice audio(host_.audio());
-    if (!audio.open()) engine::log::Info("window: no sound (" + audio.error() + ")");
+    // The sound card opens after the first frame is shown: its first use makes every clip the
+    // game plays, which would hold that frame back by a good part of a second.
+    std::unique_ptr<frontend::AudioDevice> audio;
     frontend::Rumble rumble;
     frontend::PointerInput pointer(window_, host_.pointer());
     engine::Subscription onPause = engine::AppState::pauseChanged().Add([&](bool paused) {
-      audio.SetPaused(paused);
+      if (audio) audio->SetPaused(paused);
       // Going to the background is a quiet moment, and maybe the last one the OS gives us.
       host_.store().Checkpoint();
       engine::log::Info(paused ? "window: paused" : "window: resumed");
@@ -107,6 +110,7 @@ class WindowGame {
     content::RegisterIcons();
     host_.pointer().screenSize = window_.drawableSize();
     host_.Start();
+    const auto ready = Clock::now();
 
     const double limit = o_.seconds.value_or(0);
     auto last = Clock::now();
@@ -132,8 +136,14 @@ class WindowGame {
       ++frames_;
       if (first) {
         first = false;
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-        engine::log::Info("window: first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+          return std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count()));
+        };
+        engine::log::Info("window: first frame after " + ms(launched_, Clock::now()) + " ms (window " +
+                          ms(launched_, opened) + ", set-up " + ms(opened, ready) + ", frame " + ms(ready, drawStart) +
+                          ", drawing " + ms(drawStart, Clock::now()) + ")");
+        audio = std::make_unique<frontend::AudioDevice>(host_.audio());
+        if (!audio->open()) engine::log::Info("window: no sound (" + audio->error() + ")");
       }
       if (limit > 0 && engine::Time::unscaledTime >= limit) break;
       Pace(now);
@@ -194,6 +204,7 @@ class WindowGame {
 
   const Options& o_;
   frontend::Window& window_;
+  Clock::time_point launched_;
   GameHost host_;
   frontend::Renderer renderer_;
   bool quit_ = false;
@@ -204,6 +215,7 @@ class WindowGame {
 }  // namespace
 
 int RunWindow(const Options& o) {
+  const auto launched = Clock::now();
   if (!frontend::HasDisplay()) return -1;
   Video video(false);
   if (!video.ok) return -1;
@@ -215,7 +227,7 @@ int RunWindow(const Options& o) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return -1;
   }
-  return WindowGame(o, *window).Run();
+  return WindowGame(o, *window, launched).Run();
 }
 
 int RunScreenshot(const Options& o) {
