@@ -111,3 +111,33 @@ void BM_WindowClearOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
+
+namespace {
+// The CPU side of drawing alone: walking the scenes, culling and batching, with the GL
+// work it issues, but no game frame. Argument: the level.
+void BM_WindowDrawOnly(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  engine::log::SetStderr(false);
+  pursuit::content::RegisterMeshes();
+  pursuit::content::RegisterIcons();
+  pursuit::GameOptions options;
+  options.startLevel = static_cast<int>(state.range(0));
+  pursuit::GameHost host(options);
+  const glm::ivec2 size = gl.window->drawableSize();
+  host.pointer().screenSize = size;
+  host.Start();
+  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  const frontend::Look look = BenchLook(1);
+  for (auto _ : state) {
+    gl.renderer->Draw(host.engine(), size, look);
+    glFinish();
+  }
+  host.Quit();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_WindowDrawOnly)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -95,7 +96,7 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   return true;
 }
 
-void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj) {
+void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye) {
   keyed_.clear();
   casterList_.clear();
   const Frustum view(viewProj);
@@ -120,10 +121,23 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[2] = c.b;
     k.instance.color[3] = c.a;
     k.transparent = c.a < 0.999f;
+    k.distance = glm::distance(centre, eye);
     keyed_.push_back(k);
   }
-  std::stable_sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
-    return a.transparent != b.transparent ? !a.transparent : a.mesh < b.mesh;
+  // Software rasterisers shade only what the depth test lets through: draw near to far, a
+  // mesh's batch by its nearest instance. Transparent things go last, far to near.
+  std::unordered_map<const GpuMesh*, float> nearest;
+  for (const Keyed& k : keyed_) {
+    auto [it, added] = nearest.emplace(k.mesh, k.distance);
+    if (!added) it->second = std::min(it->second, k.distance);
+  }
+  std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.mesh != b.mesh) {
+      float na = nearest[a.mesh], nb = nearest[b.mesh];
+      return na != nb ? (a.transparent ? na > nb : na < nb) : a.mesh < b.mesh;
+    }
+    return a.transparent ? a.distance > b.distance : a.distance < b.distance;
   });
   instances_.clear();
   opaque_.clear();
@@ -185,6 +199,24 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// After the opaque meshes, at the far plane: only the pixels nothing covers are shaded.
+void SceneRenderer::DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats) {
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  glm::mat4 inverse = glm::inverse(viewProj);
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+  glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(Rgb(look.skyTop)));
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(look.horizon)));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats) {
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -212,26 +244,13 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glm::vec3 eye = camera->transform().position();
   glm::mat4 lightViewProj(1.0f);
   if (shadowMap) lightViewProj = LightViewProj(*camera, toSun);
-  BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr);
+  BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr, eye);
   stats.meshes += static_cast<int>(keyed_.size());
   if (shadowMap) ShadowPass(lightViewProj, stats);
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
   glClear(GL_DEPTH_BUFFER_BIT);
-
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  sky_.Use();
-  glm::mat4 inverse = glm::inverse(viewProj);
-  glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-  glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(Rgb(look.skyTop)));
-  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(look.horizon)));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -256,15 +275,15 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glUniform1i(mesh_.Uniform("uShadowMap"), 0);
   DrawBatches(opaque_, stats);
+  DrawSky(viewProj, eye, look, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  if (!shadowMap) particles_.DrawBlobShadows(items_.movers, viewProj, stats);
   glDepthMask(GL_FALSE);
+  if (!shadowMap) particles_.DrawBlobShadows(items_.movers, viewProj, stats);
   mesh_.Use();
   DrawBatches(transparent_, stats);
-  glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

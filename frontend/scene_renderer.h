@@ -41,9 +41,11 @@ class SceneRenderer {
   struct Keyed {
     const GpuMesh* mesh;
     bool transparent;
+    float distance;  // of its bounding sphere's centre from the camera
     Instance instance;
   };
-  void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj);
+  void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye);
+  void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
   void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
