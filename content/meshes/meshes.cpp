@@ -146,6 +146,31 @@ Mesh Person() {
   return m;
 }
 
+// The same figure in parts for posed people: "person_torso" and "person_head" sit on the
+// figure's origin at the feet; a leg hangs from its hip and an arm from its shoulder, so the
+// window can swing them about their own origins (children "LegL" at (±0.1, 0.85, 0),
+// "ArmL" at (±0.27, 1.42, 0)).
+Mesh PersonTorso() {
+  Mesh m;
+  m.AddBox({-0.22f, 0.85f, -0.13f}, {0.22f, 1.45f, 0.13f}, palette::White);
+  return m;
+}
+Mesh PersonHead() {
+  Mesh m;
+  m.AddBox({-0.12f, 1.5f, -0.12f}, {0.12f, 1.75f, 0.12f}, {0.93f, 0.76f, 0.62f, 1});
+  return m;
+}
+Mesh PersonLeg() {
+  Mesh m;
+  m.AddBox({-0.07f, -0.85f, -0.1f}, {0.07f, 0.0f, 0.1f}, {0.25f, 0.28f, 0.36f, 1});
+  return m;
+}
+Mesh PersonArm() {
+  Mesh m;
+  m.AddBox({-0.045f, -0.52f, -0.07f}, {0.045f, 0.0f, 0.07f}, palette::White);
+  return m;
+}
+
 // A round tree: a trunk and a stack of two blocks of leaves, 5 m tall, feet at the origin.
 Mesh Tree() {
   Mesh m;
@@ -176,6 +201,10 @@ void RegisterMeshes() {
   lib.Add("police_body", PoliceBody(bands[0]));
   for (int i = 0; i < 4; ++i) lib.Add("police_body_" + std::to_string(i + 1), PoliceBody(bands[i]));
   lib.Add("person", Person());
+  lib.Add("person_torso", PersonTorso());
+  lib.Add("person_head", PersonHead());
+  lib.Add("person_leg", PersonLeg());
+  lib.Add("person_arm", PersonArm());
   lib.Add("tree", Tree());
   for (int floors = 1; floors <= kMaxFloors; ++floors) lib.Add("building_" + std::to_string(floors), Building(floors));
 }
