@@ -29,6 +29,7 @@ class UiPixels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);  // a shared machine
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     WindowOptions o;
     o.size = kSize;

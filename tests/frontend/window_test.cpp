@@ -78,6 +78,8 @@ class RealWindow : public ::testing::Test {
     if (pid == 0) {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("LP_NUM_THREADS", "2", 1);
+      // Under the sanitizers: Mesa's and D-Bus's allocations at exit are not the game's.
+      setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
       std::string data = (dir / "data").string(), logFile = log.string();
       execl(PURSUIT_BINARY, PURSUIT_BINARY, "--data-dir", data.c_str(), "--log", logFile.c_str(), "--seconds", "120",
             static_cast<char*>(nullptr));
