@@ -12,19 +12,21 @@
 
 #include "content/game_host.h"
 #include "content/meshes/meshes.h"
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/app_state.h"
 #include "engine/platform/haptics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/audio_device.h"
 #include "frontend/pointer_input.h"
 #include "frontend/renderer.h"
 #include "frontend/rumble.h"
 #include "frontend/window.h"
+#include "game/core/main_script.h"
 #include "game/record/data.h"
 
 namespace pursuit::app {
@@ -39,6 +41,11 @@ GameOptions HostOptions(const Options& o) {
   g.seed = o.seed;
   g.ads = o.ads;
   g.adSeconds = o.adSeconds;
+  return g;
+}
+
+GameOptions WithSound(GameOptions g) {
+  g.deviceAudio = true;
   return g;
 }
 
@@ -86,7 +93,7 @@ bool PressBack(GameHost& host) {
 class WindowGame {
  public:
   WindowGame(const Options& o, frontend::Window& window, Clock::time_point launched)
-      : o_(o), window_(window), launched_(launched), host_(HostOptions(o)) {}
+      : o_(o), window_(window), launched_(launched), host_(WithSound(HostOptions(o))) {}
 
   int Run() {
     const auto opened = Clock::now();
@@ -143,7 +150,10 @@ class WindowGame {
                           ms(launched_, opened) + ", set-up " + ms(opened, ready) + ", frame " + ms(ready, drawStart) +
                           ", drawing " + ms(drawStart, Clock::now()) + ")");
         audio = std::make_unique<frontend::AudioDevice>(host_.audio());
-        if (!audio->open()) engine::log::Info("window: no sound (" + audio->error() + ")");
+        if (!audio->open()) {
+          engine::log::Info("window: no sound (" + audio->error() + ")");
+          host_.audio().SetDeviceDriven(false);  // the frames drive the audio clock again
+        }
       }
       if (limit > 0 && engine::Time::unscaledTime >= limit) break;
       Pace(now);
@@ -187,12 +197,31 @@ class WindowGame {
       case SDLK_SPACE:  // Fire1 is the primary pointer, held where it is
         down ? host_.pointer().Press(pointer.last()) : host_.pointer().Release(pointer.last());
         break;
+      case SDLK_1:
+      case SDLK_2:
+      case SDLK_3:
+      case SDLK_4:
+        if (down) PressAction(static_cast<int>(k.keysym.sym - SDLK_1));
+        break;
       case SDLK_ESCAPE:
       case SDLK_AC_BACK:
         if (down && !PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
         break;
       default: break;
     }
+  }
+
+  // A press and release at the centre of that action button, as a tap there would give.
+  void PressAction(int index) {
+    MainScript* main = MainScript::Instance();
+    if (!main || index < 0 || index >= static_cast<int>(main->Btns.size()) || !main->Btns[index]) return;
+    const engine::Image& image = *main->Btns[index];
+    if (!image.object().activeInHierarchy()) return;
+    const auto* rect = image.object().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    glm::vec2 c = rect->ScreenRect().center();
+    host_.pointer().Press(c);
+    host_.pointer().Release(c);
   }
 
   // Sleeps to the game's target frame rate (60 where it sets none).

@@ -11,7 +11,7 @@
 
 #include "content/game_host.h"
 #include "content/meshes/meshes.h"
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "engine/core/log.h"
 #include "frontend/renderer.h"
 #include "frontend/window.h"

@@ -1,5 +1,7 @@
 #pragma once
 // The game's colours and screen metrics in one place (sRGB hex in the comments).
+#include <array>
+
 #include "engine/core/color.h"
 
 namespace pursuit::content::palette {
@@ -33,6 +35,31 @@ inline constexpr engine::Color Explosion = Hex(0xE69F00);
 inline constexpr engine::Color Sparks = Hex(0xF0E442);
 inline constexpr engine::Color Puff = Hex(0xEDEDED);
 inline constexpr engine::Color MuzzleFlash = Hex(0xFFE08A);
+
+// The town, the sky and the parts of meshes.
+inline constexpr engine::Color White = Hex(0xFFFFFF);  // parts that take their renderer's colour
+inline constexpr engine::Color Black = Hex(0x1A1A1A);
+inline constexpr engine::Color Orange = Hex(0xE69F00);
+inline constexpr engine::Color SkyBlue = BandSky;
+inline constexpr engine::Color BluishGreen = BandGreen;
+inline constexpr engine::Color ReddishPurple = BandPurple;
+inline constexpr engine::Color Yellow = BandYellow;
+inline constexpr engine::Color Asphalt = Hex(0x3A3F44);
+inline constexpr engine::Color LaneLine = Hex(0xF2F2F2);
+inline constexpr engine::Color Sidewalk = Hex(0xB8B2A7);
+inline constexpr engine::Color Grass = Hex(0x7FB069);
+inline constexpr engine::Color Water = Hex(0x4A90C2);
+// Building walls; roofs and window rows are shades of these in the meshes.
+inline constexpr std::array<engine::Color, 5> Buildings = {Hex(0xE8D5B7), Hex(0xC9D6DF), Hex(0xF2C6B4), Hex(0xD7E3C1),
+                                                           Hex(0xE3D0E8)};
+inline constexpr engine::Color Glass = Hex(0x27323C);
+inline constexpr engine::Color Tyre = Hex(0x1A1A1A);
+inline constexpr engine::Color Headlight = Hex(0xFFF4C8);
+inline constexpr engine::Color Taillight = Hex(0xB0181C);
+inline constexpr engine::Color Rotor = Hex(0x555B61);
+inline constexpr engine::Color Helicopter = Hex(0x1F3A5F);
+inline constexpr engine::Color SkyTop = Hex(0x7EC8F0);
+inline constexpr engine::Color Horizon = Hex(0xE4F3FF);  // and the fog
 
 // The interface.
 inline constexpr engine::Color Panel = Hex(0x1E2430, 0.92f);

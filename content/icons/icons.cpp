@@ -1,7 +1,9 @@
 #include <numbers>
+#include <cstdio>
+#include <string>
 
 #include "content/meshes/meshes.h"
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "engine/view/sprite_library.h"
 
 namespace pursuit::content {
@@ -83,6 +85,19 @@ Sprite Coin() {
   return Icon({body, rim});
 }
 
+// A masked face for the robber's portrait.
+Sprite Portrait() {
+  SpriteShape face = Shape(Kind::Circle, {0.5f, 0.58f}, {}, 0.26f);
+  face.color = {0.93f, 0.76f, 0.62f, 1};
+  SpriteShape mask = Shape(Kind::Rect, {0.22f, 0.56f}, {0.78f, 0.68f}, 0.04f);
+  mask.color = palette::Black;
+  SpriteShape body = Shape(Kind::Rect, {0.18f, 0.0f}, {0.82f, 0.3f}, 0.12f);
+  body.color = palette::Robber;
+  Sprite s = Icon({body, face, mask});
+  s.plate = true;  // on the image's own colour
+  return s;
+}
+
 }  // namespace
 
 void RegisterIcons() {
@@ -99,6 +114,17 @@ void RegisterIcons() {
   lib.Add("icon_sniper", Crosshair());
   lib.Add("icon_roadblock", Barrier());
   lib.Add("icon_tank", Tank());
+  lib.Add("action_button", Plate(0.14f));
+  lib.Add("meter_back", Plate(0.5f));
+  lib.Add("meter_fill", Plate(0.5f));
+  lib.Add("portrait", Portrait());
+  // The action buttons' icons by type and variant: police cars, shots, roadblocks, the tank.
+  for (int type = 0; type < 4; ++type)
+    for (int variant = 0; variant < 4; ++variant) {
+      char name[16];
+      std::snprintf(name, sizeof name, "icon_%d_%d", type, variant);
+      lib.Add(name, type == 0 ? PoliceCar() : type == 1 ? Crosshair() : type == 2 ? Barrier() : Tank());
+    }
   lib.Add("energy", Bolt());
   lib.Add("coin", Coin());
 }

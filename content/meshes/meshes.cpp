@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "engine/view/mesh_library.h"
 
 namespace pursuit::content {
@@ -123,6 +123,99 @@ Mesh Building(int floors) {
   return m;
 }
 
+// A whole car, body and glasshouse, over the unit cube its builder scales to the car's
+// size (1.45 m tall, the origin 0.85 m up): the lower body to u = 0.2, the cabin above.
+// Painted parts are white (they take the renderer's colour); glass and trim keep theirs.
+struct CarStyle {
+  float cabinFront = 0.22f, cabinBack = -0.36f;  // along z, at the roof
+  float cabinTop = 0.5f;
+  float screenRake = 0.14f;  // how far the windscreen's foot lies ahead of the roof
+  bool squareBack = false;   // a van's or hatch's rear drops straight
+};
+
+Mesh WholeCar(const CarStyle& st, Color paint, Color bonnet) {
+  Mesh m;
+  const float sill = -0.38f, belt = 0.2f;
+  m.AddBox({-0.47f, -0.5f, -0.47f}, {0.47f, sill, 0.47f}, Shade(palette::Black, 1.5f));
+  m.AddBox({-0.5f, sill, -0.5f}, {0.5f, belt, 0.5f}, paint);
+  m.AddBox({-0.5f, belt, st.cabinFront + st.screenRake}, {0.5f, belt + 0.01f, 0.5f}, bonnet);
+  // Glasshouse: a frustum from the belt line to the roof, the roof painted.
+  const float rf = st.cabinFront, rb = st.cabinBack, top = st.cabinTop, w0 = 0.46f, w1 = 0.4f;
+  const float ff = rf + st.screenRake, fb = st.squareBack ? rb : rb - 0.1f;
+  glm::vec3 b0{-w0, belt, fb}, b1{w0, belt, fb}, b2{w0, belt, ff}, b3{-w0, belt, ff};
+  glm::vec3 t0{-w1, top, rb}, t1{w1, top, rb}, t2{w1, top, rf}, t3{-w1, top, rf};
+  m.AddQuad(t0, t3, t2, t1, paint);
+  m.AddQuad(b3, b2, t2, t3, palette::Glass);
+  m.AddQuad(b1, b0, t0, t1, palette::Glass);
+  m.AddQuad(b2, b1, t1, t2, palette::Glass);
+  m.AddQuad(b0, b3, t3, t0, palette::Glass);
+  for (float z : {0.5f, -0.5f}) {
+    float s = z > 0 ? 1.0f : -1.0f;
+    m.AddBox({-0.49f, -0.36f, std::min(z - 0.03f * s, z + 0.02f * s)}, {0.49f, -0.2f, std::max(z - 0.03f * s, z + 0.02f * s)},
+             Shade(palette::Black, 1.6f));
+    Color lamp = z > 0 ? palette::Headlight : palette::Taillight;
+    for (float x : {-0.36f, 0.36f})
+      m.AddBox({x - 0.1f, -0.05f, std::min(z, z + 0.012f * s)}, {x + 0.1f, 0.1f, std::max(z, z + 0.012f * s)}, lamp);
+  }
+  return m;
+}
+
+// Low and long-bonneted, with a black roof stripe and a rear wing.
+Mesh RobberCar() {
+  CarStyle st;
+  st.cabinFront = 0.1f;
+  st.cabinBack = -0.3f;
+  st.cabinTop = 0.42f;
+  st.screenRake = 0.2f;
+  Mesh m = WholeCar(st, palette::White, palette::White);
+  m.AddBox({-0.12f, 0.42f, -0.3f}, {0.12f, 0.425f, 0.1f}, palette::Black);
+  m.AddBox({-0.12f, 0.2f, 0.3f}, {0.12f, 0.215f, 0.5f}, palette::Black);
+  for (float x : {-0.32f, 0.32f}) m.AddBox({x - 0.03f, 0.2f, -0.48f}, {x + 0.03f, 0.36f, -0.43f}, palette::Black);
+  m.AddBox({-0.5f, 0.36f, -0.5f}, {0.5f, 0.4f, -0.4f}, palette::Black);
+  return m;
+}
+
+// The four police cars by shape: saloon, hatch, van and heavy; white with a blue bonnet and
+// blue doors (their band is a part of its own).
+Mesh PoliceCar(int variant) {
+  CarStyle st;
+  if (variant == 1) st.cabinBack = -0.46f, st.squareBack = true;
+  if (variant == 2) st.cabinFront = 0.28f, st.cabinBack = -0.5f, st.screenRake = 0.06f, st.squareBack = true;
+  if (variant == 3) st.cabinFront = 0.16f, st.cabinBack = -0.3f, st.screenRake = 0.1f;
+  Mesh m = WholeCar(st, palette::White, palette::PoliceBlue);
+  for (float x : {-0.506f, 0.5f}) m.AddBox({x, -0.3f, -0.2f}, {x + 0.006f, 0.15f, 0.18f}, palette::PoliceBlue);
+  if (variant == 3) {  // a push bar in front
+    m.AddBox({-0.42f, -0.42f, 0.5f}, {0.42f, -0.1f, 0.54f}, Shade(palette::Black, 2.0f));
+  }
+  return m;
+}
+
+// Alternating halves; drawn in white both read as their own colours.
+Mesh LightBar() {
+  Mesh m;
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {0.0f, 0.5f, 0.5f}, palette::PoliceBlue);
+  m.AddBox({0.0f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::Orange);
+  return m;
+}
+
+// Tracks, hull, a dark turret and its gun forward; the hull takes the renderer's olive.
+Mesh Tank() {
+  Mesh m;
+  const Color track = Shade(palette::Black, 1.4f);
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {-0.3f, 0.0f, 0.5f}, track);
+  m.AddBox({0.3f, -0.5f, -0.5f}, {0.5f, 0.0f, 0.5f}, track);
+  m.AddBox({-0.46f, -0.2f, -0.48f}, {0.46f, 0.15f, 0.46f}, palette::White);
+  m.AddBox({-0.28f, 0.15f, -0.3f}, {0.28f, 0.45f, 0.12f}, palette::TankTurret);
+  m.AddBox({-0.04f, 0.26f, 0.12f}, {0.04f, 0.34f, 0.95f}, palette::TankTurret);
+  return m;
+}
+
+Mesh Bullet() {
+  Mesh m;
+  m.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), palette::MuzzleFlash);
+  return m;
+}
+
 // A tyre over the unit cylinder (axis y) with a light hub on each side; drawn in white.
 Mesh Wheel() {
   Mesh m;
@@ -196,6 +289,11 @@ void RegisterMeshes() {
   lib.Add("car_cabin", CarCabin());
   lib.Add("robber_body", RobberBody());
   lib.Add("wheel", Wheel());
+  lib.Add("robber_car", RobberCar());
+  for (int i = 0; i < 4; ++i) lib.Add("police_car_" + std::to_string(i), PoliceCar(i));
+  lib.Add("light_bar", LightBar());
+  lib.Add("tank", Tank());
+  lib.Add("bullet", Bullet());
   // The four police variants differ by their band; "police_body" is the first.
   const Color bands[] = {palette::SkyBlue, palette::BluishGreen, palette::ReddishPurple, palette::Yellow};
   lib.Add("police_body", PoliceBody(bands[0]));

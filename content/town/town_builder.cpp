@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/meshes/meshes.h"
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "content/town/robber_route.h"
 #include "content/town/town_nav_mesh.h"
 #include "engine/core/layers.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 
 namespace pursuit::content::town {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/meshes/palette.h"
+#include "content/palette.h"
 #include "engine/core/color.h"
 
 namespace pursuit::content::town {

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "content/meshes/meshes.h"
+#include "content/effects.h"
 #include "content/scenes.h"
+#include "content/vehicles/chase_cars.h"
+#include "engine/scene/templates.h"
 #include "engine/ui/image.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/mesh_renderer.h"
@@ -62,6 +65,12 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
     ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == want; })) << want;
     collect();
   }
+  // The units and effects the chase calls in later.
+  for (int variant = 0; variant < 4; ++variant) engine::Instantiate(PoliceCarTemplate(variant));
+  for (const engine::Template* t : {&TankTemplate(), &PuffTemplate(), &SparksTemplate(), &ShotTemplate(),
+                                    &MoneyDropTemplate(), &BulletTemplate()})
+    engine::Instantiate(*t);
+  collect();
   for (const std::string& m : meshes) EXPECT_TRUE(engine::MeshLibrary::Shared().Contains(m)) << "mesh " << m;
   for (const std::string& s : sprites) EXPECT_NE(engine::SpriteLibrary::Shared().Find(s), nullptr) << "sprite " << s;
   EXPECT_GE(meshes.size(), 5u);
