@@ -58,6 +58,7 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
   for (int level = 0; level <= LevelsCount; ++level) {
     GameOptions options = Options();
     options.startLevel = level;
+    host.reset();  // one game at a time: the game's statics belong to the live one
     host = std::make_unique<GameHost>(options);
     if (level == 0) record().TutorDone.SetValue(1);  // opens on the hub
     Start();
