@@ -35,6 +35,7 @@ TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
       {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", ""}, {"--seed", "0x10"}, {"--seed", "1.5"},
       {"--seconds", "0x10"}, {"--seconds", "abc"}, {"--seconds", "inf"}, {"--level", "5x"}, {"--fps", " 40"},
       {"--data-dir", ""}, {"--log", ""}, {"--trace", ""},
+      {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x960x2"}, {"--size", "99999x960"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseOptions(args);
