@@ -56,8 +56,6 @@ inline constexpr engine::Color Glass = Hex(0x27323C);
 inline constexpr engine::Color Tyre = Hex(0x1A1A1A);
 inline constexpr engine::Color Headlight = Hex(0xFFF4C8);
 inline constexpr engine::Color Taillight = Hex(0xB0181C);
-inline constexpr engine::Color Rotor = Hex(0x555B61);
-inline constexpr engine::Color Helicopter = Hex(0x1F3A5F);
 inline constexpr engine::Color SkyTop = Hex(0x7EC8F0);
 inline constexpr engine::Color Horizon = Hex(0xE4F3FF);  // and the fog
 

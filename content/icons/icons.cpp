@@ -112,6 +112,7 @@ void RegisterIcons() {
   lib.Add("restart", Restart());
   lib.Add("icon_police", PoliceCar());
   lib.Add("icon_sniper", Crosshair());
+  lib.Add("aim_sniper", Crosshair());
   lib.Add("icon_roadblock", Barrier());
   lib.Add("icon_tank", Tank());
   lib.Add("action_button", Plate(0.14f));

@@ -198,15 +198,27 @@ Mesh LightBar() {
   return m;
 }
 
-// Tracks, hull, a dark turret and its gun forward; the hull takes the renderer's olive.
+// Tracks and the hull, which takes the renderer's olive; the turret is a part of its own.
 Mesh Tank() {
   Mesh m;
   const Color track = Shade(palette::Black, 1.4f);
-  m.AddBox({-0.5f, -0.5f, -0.5f}, {-0.3f, 0.0f, 0.5f}, track);
-  m.AddBox({0.3f, -0.5f, -0.5f}, {0.5f, 0.0f, 0.5f}, track);
-  m.AddBox({-0.46f, -0.2f, -0.48f}, {0.46f, 0.15f, 0.46f}, palette::White);
-  m.AddBox({-0.28f, 0.15f, -0.3f}, {0.28f, 0.45f, 0.12f}, palette::TankTurret);
-  m.AddBox({-0.04f, 0.26f, 0.12f}, {0.04f, 0.34f, 0.95f}, palette::TankTurret);
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {-0.32f, 0.05f, 0.5f}, track);
+  m.AddBox({0.32f, -0.5f, -0.5f}, {0.5f, 0.05f, 0.5f}, track);
+  m.AddBox({-0.46f, -0.25f, -0.48f}, {0.46f, 0.3f, 0.44f}, palette::White);
+  m.AddQuad({-0.46f, 0.3f, 0.44f}, {0.46f, 0.3f, 0.44f}, {0.46f, -0.1f, 0.5f}, {-0.46f, -0.1f, 0.5f}, palette::White);
+  return m;
+}
+
+// A low turret with sloped sides over the unit cube, in the renderer's colour.
+Mesh TankTurret() {
+  Mesh m;
+  glm::vec3 b0{-0.5f, -0.5f, -0.5f}, b1{0.5f, -0.5f, -0.5f}, b2{0.5f, -0.5f, 0.5f}, b3{-0.5f, -0.5f, 0.5f};
+  glm::vec3 t0{-0.38f, 0.5f, -0.45f}, t1{0.38f, 0.5f, -0.45f}, t2{0.38f, 0.5f, 0.3f}, t3{-0.38f, 0.5f, 0.3f};
+  m.AddQuad(t0, t3, t2, t1, palette::White);
+  m.AddQuad(b3, b2, t2, t3, palette::White);
+  m.AddQuad(b1, b0, t0, t1, palette::White);
+  m.AddQuad(b2, b1, t1, t2, palette::White);
+  m.AddQuad(b0, b3, t3, t0, palette::White);
   return m;
 }
 
@@ -293,6 +305,7 @@ void RegisterMeshes() {
   for (int i = 0; i < 4; ++i) lib.Add("police_car_" + std::to_string(i), PoliceCar(i));
   lib.Add("light_bar", LightBar());
   lib.Add("tank", Tank());
+  lib.Add("tank_turret", TankTurret());
   lib.Add("bullet", Bullet());
   // The four police variants differ by their band; "police_body" is the first.
   const Color bands[] = {palette::SkyBlue, palette::BluishGreen, palette::ReddishPurple, palette::Yellow};
