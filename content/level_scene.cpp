@@ -1,6 +1,7 @@
 #include "content/levels.h"
 #include "content/main_scene.h"
 #include "content/scene_kit.h"
+#include "content/street/street_builder.h"
 #include "content/town/geometry.h"
 #include "content/units/unit_templates.h"
 #include "content/town/town_builder.h"
@@ -25,6 +26,7 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   glm::vec3 at{start.x, 0, start.y}, dir{ahead.x, 0, ahead.y};
   engine::SceneObject& camera = ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 10.0f);
   BuildTown(scene, data.town, data.fileName);
+  BuildStreet(scene, data.town);
   engine::SceneObject& robber = BuildRobber(scene, BuildRobberRoute(scene, data.robber));
   auto& follow = camera.AddComponent<CameraForwarding>();
   follow.target = robber;

@@ -12,6 +12,7 @@ void RegisterLayers() {
   engine::Layers::SetName(9, "Road");
   engine::Layers::SetName(10, "Car");
   engine::Layers::SetName(11, "Player");
+  engine::Layers::SetName(12, "Street");  // passers-by, traffic and props
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

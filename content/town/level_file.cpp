@@ -267,11 +267,98 @@ RoadPlan ReadRoad(Field e) {
   return road;
 }
 
-std::vector<std::string> RawEntries(const std::optional<Field>& f) {
-  std::vector<std::string> out;
-  if (!f) return out;
-  for (size_t i = 0; i < f->Size(); ++i) out.push_back(f->At(i).raw().dump());
-  return out;
+// The one key of e among kinds, which says what the entry is.
+std::string_view OneOf(const Field& e, std::initializer_list<std::string_view> kinds, const char* what) {
+  std::string_view kind;
+  for (std::string_view k : kinds)
+    if (e.Has(k)) {
+      if (!kind.empty()) e.Fail("has both " + std::string(kind) + " and " + std::string(k) + "; one entry, one kind");
+      kind = k;
+    }
+  if (kind.empty()) e.Fail(std::string("needs one of ") + what);
+  return kind;
+}
+
+// {"count", "seed"}: how many to scatter, the same for the same seed.
+void ReadScatter(Field f, int maxCount, int& count, uint32_t& seed) {
+  f.Only({"count", "seed"});
+  count = f["count"].Int(1, maxCount);
+  if (auto v = f.Find("seed")) seed = static_cast<uint32_t>(v->Int(0, std::numeric_limits<int>::max()));
+}
+
+town::StreetPlan ReadStreet(const Field& t) {
+  town::StreetPlan street;
+  if (auto walkers = t.Find("walkers")) {
+    int total = 0;
+    for (size_t i = 0; i < walkers->Size(); ++i) {
+      Field e = walkers->At(i);
+      e.Object();
+      town::WalkerPlan w;
+      if (OneOf(e, {"path", "sidewalks"}, "path or sidewalks") == "path") {
+        e.Only({"path", "speed", "move"});
+        w.path = e["path"].Points(2);
+        if (auto v = e.Find("speed")) w.speed = static_cast<float>(v->Number(0.2, 5));
+        if (auto v = e.Find("move")) w.move = v->Bool();
+        total += 1;
+      } else {
+        e.Only({"sidewalks"});
+        ReadScatter(e["sidewalks"], town::kMaxWalkers, w.count, w.seed);
+        total += w.count;
+      }
+      if (total > town::kMaxWalkers) e.Fail("makes more than " + std::to_string(town::kMaxWalkers) + " passers-by in the town");
+      street.walkers.push_back(std::move(w));
+    }
+  }
+  if (auto traffic = t.Find("traffic")) {
+    int total = 0;
+    for (size_t i = 0; i < traffic->Size(); ++i) {
+      Field e = traffic->At(i);
+      e.Object();
+      town::TrafficPlan c;
+      if (OneOf(e, {"loop", "streets"}, "loop or streets") == "loop") {
+        e.Only({"loop", "speed", "start"});
+        c.loop = e["loop"].Points(3);
+        if (auto v = e.Find("speed")) c.speed = static_cast<float>(v->Number(1, 30));
+        if (auto v = e.Find("start")) c.start = static_cast<float>(v->Number(0, 100000));
+        total += 1;
+      } else {
+        e.Only({"streets"});
+        ReadScatter(e["streets"], town::kMaxTraffic, c.count, c.seed);
+        total += c.count;
+      }
+      if (total > town::kMaxTraffic) e.Fail("makes more than " + std::to_string(town::kMaxTraffic) + " traffic cars in the town");
+      street.traffic.push_back(std::move(c));
+    }
+  }
+  if (auto props = t.Find("props")) {
+    int total = 0;
+    for (size_t i = 0; i < props->Size(); ++i) {
+      Field e = props->At(i);
+      e.Object();
+      town::PropPlan p;
+      std::string_view kind = OneOf(e, {"trash", "crates", "fence", "sidewalks"}, "trash, crates, fence or sidewalks");
+      e.Only({kind});
+      Field f = e[kind];
+      if (kind == "sidewalks") {
+        ReadScatter(f, town::kMaxProps, p.count, p.seed);
+        total += p.count;
+      } else {
+        p.kind = kind == "trash" ? town::PropKind::Trash : kind == "crates" ? town::PropKind::Crates : town::PropKind::Fence;
+        if (p.kind == town::PropKind::Fence) {
+          f.Only({"at", "yaw", "pieces"});
+          if (auto v = f.Find("yaw")) p.yaw = static_cast<float>(v->Number(-360, 360));
+          if (auto v = f.Find("pieces")) p.pieces = v->Int(2, 10);
+        } else {
+          f.Only({"at"});
+        }
+        p.at = f["at"].Point();
+        total += 1;
+      }
+      if (total > town::kMaxProps) e.Fail("makes more than " + std::to_string(town::kMaxProps) + " props in the town");
+      street.props.push_back(p);
+    }
+  }
+  return street;
 }
 
 TownPlan ReadTown(Field t) {
@@ -342,9 +429,7 @@ TownPlan ReadTown(Field t) {
     if (auto v = nav->Find("cellSize")) plan.navCellSize = static_cast<float>(v->Number(0.2, 1));
     if (auto v = nav->Find("tileSize")) plan.navTileSize = v->Int(32, 1024);
   }
-  plan.props = RawEntries(t.Find("props"));
-  plan.walkers = RawEntries(t.Find("walkers"));
-  plan.traffic = RawEntries(t.Find("traffic"));
+  plan.street = ReadStreet(t);
   return plan;
 }
 
@@ -418,6 +503,37 @@ void CheckRobber(RobberData& d, const town::RoadNetwork& roads) {
   d.startLeg = static_cast<int>(next);
 }
 
+// Passers-by keep off the roads; traffic keeps on them; a fence stands beside them.
+void CheckStreet(const town::TownLayout& town) {
+  const town::StreetPlan& street = town.street;
+  auto field = [](const char* list, size_t i) { return std::string("town.") + list + "[" + std::to_string(i) + "]"; };
+  for (size_t i = 0; i < street.walkers.size(); ++i) {
+    const town::WalkerPlan& w = street.walkers[i];
+    if (w.count > 0 && town.sidewalks.empty())
+      throw Bad{field("walkers", i) + ".sidewalks", "the town has no sidewalks to scatter them on"};
+    for (size_t k = 0; k < w.path.size(); ++k)
+      if (town.roads.OnRoad(w.path[k]))
+        throw Bad{field("walkers", i) + ".path[" + std::to_string(k) + "]", "the point is on a road; passers-by keep off them"};
+  }
+  for (size_t i = 0; i < street.traffic.size(); ++i) {
+    const town::TrafficPlan& c = street.traffic[i];
+    const std::string loop = field("traffic", i) + ".loop";
+    for (size_t k = 0; k < c.loop.size(); ++k) {
+      const std::string at = loop + "[" + std::to_string(k) + "]";
+      if (!town.roads.OnRoad(c.loop[k], kWaypointInset)) throw Bad{at, "the point is not on a road"};
+      if (!LegOnRoad(town.roads, c.loop[k], c.loop[(k + 1) % c.loop.size()]))
+        throw Bad{at, "the way on to the next point leaves the road"};
+    }
+  }
+  for (size_t i = 0; i < street.props.size(); ++i) {
+    const town::PropPlan& p = street.props[i];
+    if (p.count > 0 && town.sidewalks.empty())
+      throw Bad{field("props", i) + ".sidewalks", "the town has no sidewalks to scatter them on"};
+    if (p.count == 0 && p.kind == town::PropKind::Fence && town.roads.OnRoad(p.at))
+      throw Bad{field("props", i) + ".fence.at", "the point is on a road; a fence stands beside it"};
+  }
+}
+
 template <class T, class F>
 Parsed<T> Guarded(std::string_view fileName, F&& read) {
   try {
@@ -451,6 +567,7 @@ Parsed<LevelData> ParseLevel(std::string_view text, std::string_view fileName) {
     d.robber = ReadRobber(root["robber"]);
     d.town = LayOut(ReadTown(root["town"]));
     CheckRobber(d.robber, d.town.roads);
+    CheckStreet(d.town);
     return d;
   });
 }
@@ -465,6 +582,7 @@ Parsed<HubData> ParseHub(std::string_view text, std::string_view fileName) {
     d.fileName = std::string(fileName);
     d.name = root["name"].Text(false);
     d.town = LayOut(ReadTown(root["town"]));
+    CheckStreet(d.town);
     return d;
   });
 }

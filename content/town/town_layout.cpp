@@ -71,9 +71,7 @@ class Builder {
     out_.navCellSize = plan_.navCellSize;
     out_.navTileSize = plan_.navTileSize;
     out_.groundColor = plan_.ground;
-    out_.props = plan_.props;
-    out_.walkers = plan_.walkers;
-    out_.traffic = plan_.traffic;
+    out_.street = plan_.street;
     if (plan_.river) {
       out_.water = WaterPieces(*plan_.river);
       for (const Strip& w : out_.water) waterQuads_.push_back(w.Corners());

@@ -46,7 +46,7 @@ struct TownLayout {
   float sidewalkWidth = 3;
   float navCellSize = 0.6f;
   int navTileSize = 128;
-  std::vector<std::string> props, walkers, traffic;
+  StreetPlan street;
 };
 
 // The layout, or nothing with error set to "town.<field>: <what is wrong>".

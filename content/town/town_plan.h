@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/town/street_plan.h"
+
 #include <glm/glm.hpp>
 
 #include "content/palette.h"
@@ -65,8 +67,7 @@ struct TownPlan {
   // a multi-core machine instead of 60. The agent's radius stays 1.2 m.
   float navCellSize = 0.6f;  // metres
   int navTileSize = 128;     // cells a side; small tiles spread the build over more threads
-  // Later features read these; each entry is kept as its JSON text.
-  std::vector<std::string> props, walkers, traffic;
+  StreetPlan street;
 };
 
 }  // namespace pursuit::content::town

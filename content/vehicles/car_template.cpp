@@ -39,6 +39,8 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
   box.size = {1.9f, 0.9f, 4.4f};
   car.AddComponent<engine::Rigidbody>().mass = 1200;
   auto& controller = car.AddComponent<engine::CarController>();
+  // Running into street life costs a chase car nothing.
+  controller.damageLayers &= ~engine::Layers::Mask({"Street"});
   if (bodyMesh.empty()) {
     Part(scene, car, "Body", "car_body", box.center, box.size, color);
     Part(scene, car, "Cabin", "car_cabin", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
