@@ -518,12 +518,12 @@ void CheckStreet(const town::TownLayout& town) {
   for (size_t i = 0; i < street.traffic.size(); ++i) {
     const town::TrafficPlan& c = street.traffic[i];
     const std::string loop = field("traffic", i) + ".loop";
-    for (size_t k = 0; k < c.loop.size(); ++k) {
-      const std::string at = loop + "[" + std::to_string(k) + "]";
-      if (!town.roads.OnRoad(c.loop[k], kWaypointInset)) throw Bad{at, "the point is not on a road"};
+    auto at = [&](size_t k) { return loop + "[" + std::to_string(k) + "]"; };
+    for (size_t k = 0; k < c.loop.size(); ++k)
+      if (!town.roads.OnRoad(c.loop[k], kWaypointInset)) throw Bad{at(k), "the point is not on a road"};
+    for (size_t k = 0; k < c.loop.size(); ++k)
       if (!LegOnRoad(town.roads, c.loop[k], c.loop[(k + 1) % c.loop.size()]))
-        throw Bad{at, "the way on to the next point leaves the road"};
-    }
+        throw Bad{at(k), "the way on to the next point leaves the road"};
   }
   for (size_t i = 0; i < street.props.size(); ++i) {
     const town::PropPlan& p = street.props[i];

@@ -40,6 +40,28 @@ TEST(LevelErrors, TheValidFileParses) {
   EXPECT_GT(parsed->town.buildings.size(), 20u);
 }
 
+TEST(LevelErrors, StreetLifeByHandAndScattered) {
+  json j = Valid();
+  j["town"]["walkers"] = json::parse(R"([{"path": [[-27.5, -20], [-27.5, 20]], "speed": 1.5, "move": false}, {"sidewalks": {"count": 12, "seed": 4}}])");
+  j["town"]["traffic"] = json::parse(R"([{"loop": [[-105, -105], [-105, 35], [35, 35], [35, -105]], "speed": 9, "start": 20}, {"streets": {"count": 3}}])");
+  j["town"]["props"] = json::parse(R"([{"trash": {"at": [-35, 0]}}, {"fence": {"at": [0, 0], "yaw": 90, "pieces": 5}}, {"sidewalks": {"count": 9, "seed": 2}}])");
+  auto parsed = content::ParseLevel(j.dump(), "level05.json");
+  ASSERT_TRUE(parsed) << parsed.error;
+  const auto& street = parsed->town.street;
+  ASSERT_EQ(street.walkers.size(), 2u);
+  EXPECT_FALSE(street.walkers[0].move);
+  EXPECT_FLOAT_EQ(street.walkers[0].speed, 1.5f);
+  EXPECT_EQ(street.walkers[1].count, 12);
+  EXPECT_EQ(street.walkers[1].seed, 4u);
+  ASSERT_EQ(street.traffic.size(), 2u);
+  EXPECT_FLOAT_EQ(street.traffic[0].start, 20);
+  EXPECT_EQ(street.traffic[1].count, 3);
+  ASSERT_EQ(street.props.size(), 3u);
+  EXPECT_EQ(street.props[1].kind, content::town::PropKind::Fence);
+  EXPECT_EQ(street.props[1].pieces, 5);
+  EXPECT_EQ(street.props[2].count, 9);
+}
+
 TEST(LevelErrors, EachBrokenFieldIsNamed) {
   const Case cases[] = {
       {"missing", [](json& j) { j.erase("news"); }, "news: is missing"},
@@ -110,6 +132,31 @@ TEST(LevelErrors, EachBrokenFieldIsNamed) {
       {"health", [](json& j) { j["robber"]["health"] = 0; }, "robber.health: must be at least 1"},
       {"no route", [](json& j) { j["robber"]["route"] = {{0, 0}}; }, "robber.route: must have at least 2 points"},
       {"props", [](json& j) { j["town"]["props"] = 3; }, "town.props: must be a list"},
+      {"walker on road", [](json& j) { j["town"]["walkers"] = json::parse(R"([{"path": [[0, 0], [-35, 0]]}])"); },
+       "town.walkers[0].path[1]: the point is on a road; passers-by keep off them"},
+      {"walker kind", [](json& j) { j["town"]["walkers"] = json::parse(R"([{"speed": 1}])"); },
+       "town.walkers[0]: needs one of path or sidewalks"},
+      {"walker speed", [](json& j) { j["town"]["walkers"] = json::parse(R"([{"path": [[0, 0], [0, 10]], "speed": 9}])"); },
+       "town.walkers[0].speed: must be at most 5"},
+      {"crowd", [](json& j) { j["town"]["walkers"] = json::parse(R"([{"sidewalks": {"count": 30}}, {"sidewalks": {"count": 11}}])"); },
+       "town.walkers[1]: makes more than 40 passers-by in the town"},
+      {"traffic off road", [](json& j) { j["town"]["traffic"] = json::parse(R"([{"loop": [[-105, -105], [0, 0], [35, -105]]}])"); },
+       "town.traffic[0].loop[1]: the point is not on a road"},
+      {"traffic short cut", [](json& j) { j["town"]["traffic"] = json::parse(R"([{"loop": [[-105, -105], [-105, 35], [35, 35]]}])"); },
+       "town.traffic[0].loop[2]: the way on to the next point leaves the road"},
+      {"traffic count", [](json& j) { j["town"]["traffic"] = json::parse(R"([{"streets": {"count": 0}}])"); },
+       "town.traffic[0].streets.count: must be at least 1"},
+      {"prop both", [](json& j) { j["town"]["props"] = json::parse(R"([{"trash": {"at": [0, 0]}, "fence": {"at": [0, 0]}}])"); },
+       "town.props[0]: has both trash and fence; one entry, one kind"},
+      {"fence on road", [](json& j) { j["town"]["props"] = json::parse(R"([{"fence": {"at": [-35, 0], "yaw": 0}}])"); },
+       "town.props[0].fence.at: the point is on a road; a fence stands beside it"},
+      {"pile typo", [](json& j) { j["town"]["props"] = json::parse(R"([{"crates": {"at": [0, 0], "size": 3}}])"); },
+       "town.props[0].crates.size: is not a field of town.props[0].crates"},
+      {"no sidewalks", [](json& j) {
+         j["town"]["sidewalk"] = 0;
+         j["town"]["props"] = json::parse(R"([{"sidewalks": {"count": 3}}])");
+       },
+       "town.props[0].sidewalks: the town has no sidewalks to scatter them on"},
   };
   for (const Case& c : cases) {
     json j = Valid();
