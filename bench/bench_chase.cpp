@@ -7,7 +7,9 @@
 #include "app/autoplay.h"
 #include "content/game_host.h"
 #include "content/game_queries.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
 #include "game/actions/buttons.h"
 #include "game/core/main_script.h"
 #include "game/record/data.h"
@@ -26,7 +28,8 @@ pursuit::GameOptions Options(int level) {
 }
 
 // A steady frame of level 12 with four police cars at the robber's heels: nobody may win,
-// so the robber cannot be hurt and the police neither fall behind nor break.
+// so the robber cannot be hurt and the police neither fall behind nor break. Argument: 1
+// with the town's street life, 0 with it cleared away.
 void BM_ChaseFrameLevel12(benchmark::State& state) {
   engine::log::SetStderr(false);
   {
@@ -34,6 +37,10 @@ void BM_ChaseFrameLevel12(benchmark::State& state) {
     pursuit::SLS::Data().TutorDone.SetValue(1);
     host.Start();
     for (int i = 0; i < 40; ++i) host.Frame(kFrame);
+    if (state.range(0) == 0)
+      if (engine::Scene* level = host.scenes().GetSceneByBuildIndex(12))
+        for (const auto& root : level->roots())
+          if (root->name == "Street") host.engine().Destroy(*root);
     pursuit::RobberCar* robber = pursuit::Car::Robber.Get();
     pursuit::MainScript* main = pursuit::MainScript::Instance();
     if (!robber || !main || !main->Buttons) {
@@ -55,7 +62,7 @@ void BM_ChaseFrameLevel12(benchmark::State& state) {
   }
   engine::log::SetStderr(true);
 }
-BENCHMARK(BM_ChaseFrameLevel12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaseFrameLevel12)->ArgName("street")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // From start-up to 120 s of game time with the bot playing from the level given (and on to
 // the next ones as it wins); the counter is game time over wall time. Argument: the level.

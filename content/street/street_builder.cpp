@@ -14,6 +14,7 @@
 #include "engine/view/mesh_renderer.h"
 #include "game/street/boom_object.h"
 #include "game/street/human.h"
+#include "game/street/street_culling.h"
 #include "game/street/test_pass_creator.h"
 #include "game/street/trash.h"
 
@@ -80,7 +81,9 @@ void Walker(engine::SceneObject& street, const std::vector<glm::vec2>& path, flo
   Look(o, "person", clothes);
   o.AddComponent<engine::Animator>();
   // The figure's parts, drawn only once it has collapsed into them.
-  Piece(o, "Legs", {0, 0.45f, 0}, {0.4f, 0.9f, 0.3f}, 25, "person_part", engine::Color{0.25f, 0.25f, 0.35f, 1}, false);
+  // A hand's breadth above the pavement: a body part touching it would cost a contact test
+  // every step while the figure walks.
+  Piece(o, "Legs", {0, 0.55f, 0}, {0.4f, 0.8f, 0.3f}, 25, "person_part", engine::Color{0.25f, 0.25f, 0.35f, 1}, false);
   Piece(o, "Body", {0, 1.2f, 0}, {0.5f, 0.6f, 0.3f}, 30, "person_part", clothes, false);
   Piece(o, "Head", {0, 1.7f, 0}, {0.3f, 0.3f, 0.3f}, 5, "person_part", engine::Color{0.90f, 0.75f, 0.60f, 1}, false);
   std::vector<glm::vec3> anchors;
@@ -121,13 +124,17 @@ void TrafficCar(engine::SceneObject& street, const std::vector<glm::vec2>& loop,
   car.wheels = std::move(wheels);
 }
 
-void Pile(engine::SceneObject& street, town::PropKind kind, glm::vec2 at, std::mt19937& rng) {
-  engine::SceneObject& o = Child(street, kind == town::PropKind::Trash ? "Trash" : "Crates", On(at, 0));
+// Off the road a pile or a fence stands on the pavement's height.
+float BaseAt(const town::TownLayout& town, glm::vec2 at) { return town.roads.OnRoad(at) ? 0 : town::kSidewalkTop; }
+
+void Pile(engine::SceneObject& street, const town::TownLayout& town, town::PropKind kind, glm::vec2 at, std::mt19937& rng) {
+  engine::SceneObject& o = Child(street, kind == town::PropKind::Trash ? "Trash" : "Crates", On(at, BaseAt(town, at)));
   std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
   const bool bags = kind == town::PropKind::Trash;
   const int n = bags ? 4 : 3;
   for (int i = 0; i < n; ++i) {
-    glm::vec3 local{jitter(rng) * 1.4f, bags ? 0.3f : 0.4f + (i == n - 1 ? 0.8f : 0), jitter(rng) * 1.4f};
+    // Clear of the ground beneath, for the same reason as the walkers' parts.
+    glm::vec3 local{jitter(rng) * 1.4f, bags ? 0.42f : 0.52f + (i == n - 1 ? 0.85f : 0), jitter(rng) * 1.4f};
     if (bags)
       Piece(o, "Bag", local, {0.6f, 0.6f, 0.6f}, 6, "trash_bag", engine::Color{0.15f, 0.18f, 0.20f, 1});
     else
@@ -136,12 +143,12 @@ void Pile(engine::SceneObject& street, town::PropKind kind, glm::vec2 at, std::m
   o.AddComponent<Trash>();
 }
 
-void Fence(engine::SceneObject& street, glm::vec2 at, float yaw, int pieces) {
-  engine::SceneObject& o = Child(street, "Fence", On(at, 0));
+void Fence(engine::SceneObject& street, const town::TownLayout& town, glm::vec2 at, float yaw, int pieces) {
+  engine::SceneObject& o = Child(street, "Fence", On(at, BaseAt(town, at)));
   o.transform().SetRotation(engine::Euler(0, yaw - 90, 0));  // its pieces run along its heading
   for (int i = 0; i < pieces; ++i) {
     float x = (static_cast<float>(i) - static_cast<float>(pieces - 1) / 2) * 2.0f;
-    Piece(o, "FencePiece", {x, 0.5f, 0}, {1.9f, 1.0f, 0.15f}, 8, "fence_piece", engine::Color{0.92f, 0.92f, 0.88f, 1});
+    Piece(o, "FencePiece", {x, 0.62f, 0}, {1.9f, 1.0f, 0.15f}, 8, "fence_piece", engine::Color{0.92f, 0.92f, 0.88f, 1});
   }
   auto& boom = o.AddComponent<BoomObject>();
   // The chase cars drive on "Car"; they break fences as the player's car would.
@@ -213,9 +220,9 @@ void ScatterProps(engine::SceneObject& street, const town::TownLayout& town, con
     const int kind = i % 3;
     if (kind == 2) {
       const glm::vec2 d = s.dir;
-      Fence(street, s.At(t, wall), std::atan2(d.x, d.y) * 180 / 3.14159265f, 3);
+      Fence(street, town, s.At(t, wall), std::atan2(d.x, d.y) * 180 / 3.14159265f, 3);
     } else {
-      Pile(street, kind == 0 ? town::PropKind::Trash : town::PropKind::Crates, s.At(t, kerb), piles);
+      Pile(street, town, kind == 0 ? town::PropKind::Trash : town::PropKind::Crates, s.At(t, kerb), piles);
     }
   }
 }
@@ -258,10 +265,11 @@ engine::SceneObject& BuildStreet(engine::Scene& scene, const town::TownLayout& t
     if (p.count > 0)
       ScatterProps(street, town, p, piles);
     else if (p.kind == town::PropKind::Fence)
-      Fence(street, p.at, p.yaw, p.pieces);
+      Fence(street, town, p.at, p.yaw, p.pieces);
     else
-      Pile(street, p.kind, p.at, piles);
+      Pile(street, town, p.kind, p.at, piles);
   }
+  street.AddComponent<StreetCulling>();
   return street;
 }
 
