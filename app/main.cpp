@@ -40,6 +40,7 @@ int RunHeadless(const Options& o, double seconds) {
   pursuit::GameOptions options;
   options.dataDir = o.dataDir;
   options.startLevel = o.level;
+  options.dev = o.dev;
   options.seed = o.seed;
   options.ads = o.ads;
   options.adSeconds = o.adSeconds;

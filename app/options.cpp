@@ -52,6 +52,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   auto* logOpt = cli.add_option("--log", o.logFile, "Also write the log to this file");
   auto* traceOpt = cli.add_option("--trace", o.traceFile, "Write one JSON line per game second to this file");
   auto* levelOpt = cli.add_option("--level", level, "Start straight in this level (development)")->type_name("N");
+  cli.add_flag("--dev", o.dev, "Show the developer panel (development)");
   std::string ads = "ready";
   cli.add_option("--ads", ads, "How the local publisher fills advertisements")
       ->check(CLI::IsMember({"ready", "never", "slow"}));

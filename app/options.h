@@ -18,6 +18,7 @@ struct Options {
   std::filesystem::path logFile;
   std::filesystem::path traceFile;
   int level = 0;
+  bool dev = false;
   bool dumpStore = false;
   bool dumpReports = false;
   engine::AdMode ads = engine::AdMode::Ready;

@@ -1,5 +1,7 @@
 #include "content/game_host.h"
 
+#include "game/dev/buttons_helper.h"
+
 #include "content/game_queries.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
@@ -57,6 +59,8 @@ void GameHost::Start() {
     store_->Checkpoint();
     if (scene.buildIndex() == content::MainSceneIndex && options_.startLevel > 0)
       if (auto* loader = engine_->FindObjectOfType<LevelLoader>()) loader->startLevel = options_.startLevel;
+    if (scene.buildIndex() == content::MainSceneIndex && options_.dev)
+      if (auto* panel = engine_->FindObjectOfType<ButtonsHelper>(true)) panel->Show();
   });
   // A level that cannot be built (a broken level file) sends the player back to the hub.
   scenes_->sceneLoadFailed.AddPersistent([this](const std::string& name, const std::string&) {

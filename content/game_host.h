@@ -27,6 +27,7 @@ struct GameOptions {
   // false (headless): no sound is ever synthesized, the audio clock follows the frames.
   // true: an audio device will pull AudioSystem::Mix; clips are made on a worker thread.
   bool deviceAudio = false;
+  bool dev = false;  // the developer panel is shown from the start
 };
 
 class GameHost {

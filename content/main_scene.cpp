@@ -2,6 +2,7 @@
 
 #include "content/audio/sound_bank.h"
 #include "content/chase_ui.h"
+#include "content/dev_panel.h"
 #include "content/levels.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
@@ -65,6 +66,7 @@ void BuildMainScene(engine::Scene& scene) {
   AddText(sniper.object(), "", 56, engine::Color::White()).raycastTarget = false;
   sniper.object().SetActive(false);
   BuildChaseShell(scene, canvas, main);
+  BuildDevPanel(scene, main.PlayerActionsCollection.Get());
 
   // The cover is drawn last, over everything, and lets presses through while it fades.
   engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", 100);

@@ -89,6 +89,11 @@ TEST(Options, AutoplayTakesAnOptionalMode) {
   EXPECT_EQ(ParseOptions({"--autoplay", "draw"}).exitCode, 2);
 }
 
+TEST(Options, DevShowsTheDeveloperPanel) {
+  EXPECT_FALSE(ParseOptions({"--headless"}).options->dev);
+  EXPECT_TRUE(ParseOptions({"--headless", "--dev"}).options->dev);
+}
+
 TEST(Options, PublisherOptions) {
   ParseResult none = ParseOptions({});
   ASSERT_TRUE(none.options);

@@ -8,6 +8,7 @@
 #include "content/street/street_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/level_loader.h"
+#include "game/dev/buttons_helper.h"
 #include "game/core/main_script.h"
 #include "game/street/human.h"
 #include "game/street/test_pass_creator.h"
@@ -100,6 +101,37 @@ TEST_F(StreetLifeTest, ABrokenStreetEntryFailsItsLevelWhichFallsBackToTheHub) {
   ASSERT_TRUE(FramesUntil([&] { return logs.Contains("back to the hub"); }, 5));
   EXPECT_TRUE(logs.Contains("level03.json: town.walkers[0].sidewalks.count: must be a whole number"));
   ASSERT_TRUE(FramesUntil([&] { return In("Hab"); }, 5));
+}
+
+}  // namespace
+}  // namespace pursuit
+
+namespace pursuit {
+namespace {
+
+class DevPanelGameTest : public testing::GameFixture {};
+
+TEST_F(DevPanelGameTest, TheDeveloperPanelIsHiddenAndShownWithDevListingTheCatalogue) {
+  Start();
+  Frames(2);
+  auto* panel = host->engine().FindObjectOfType<ButtonsHelper>(true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->object().activeInHierarchy());
+
+  host.reset();
+  GameOptions options = Options();
+  options.dev = true;
+  host = std::make_unique<GameHost>(options);
+  Start();
+  Frames(3);
+  panel = host->engine().FindObjectOfType<ButtonsHelper>();
+  ASSERT_NE(panel, nullptr);
+  auto* catalogue = MainScript::Instance()->PlayerActionsCollection.Get();
+  ASSERT_NE(catalogue, nullptr);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(static_cast<int>(panel->dropDowns[static_cast<size_t>(k)]->options.size()), catalogue->GetPlayerActionsCount(k));
+  panel->dropDowns[0]->SetValue(0);
+  EXPECT_EQ(record().ActiveActions[0], catalogue->GetPlayerActionsCount(0) - 1) << "the highest police car";
 }
 
 }  // namespace
