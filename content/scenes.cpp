@@ -3,6 +3,7 @@
 #include "content/main_scene.h"
 #include "content/vehicles/car_template.h"
 #include "engine/core/layers.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 
 namespace pursuit::content {
@@ -13,6 +14,10 @@ void RegisterLayers() {
   engine::Layers::SetName(10, "Car");
   engine::Layers::SetName(11, "Player");
   engine::Layers::SetName(12, "Street");  // passers-by, traffic and props
+  // Street life that stands or walks until a car sets it loose meets nothing but cars.
+  engine::Layers::SetName(13, "StreetIdle");
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != 10) engine::Physics::IgnoreLayerCollision(13, layer);
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

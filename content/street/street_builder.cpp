@@ -14,7 +14,6 @@
 #include "engine/view/mesh_renderer.h"
 #include "game/street/boom_object.h"
 #include "game/street/human.h"
-#include "game/street/street_culling.h"
 #include "game/street/test_pass_creator.h"
 #include "game/street/trash.h"
 
@@ -61,6 +60,12 @@ engine::SceneObject& Piece(engine::SceneObject& parent, const char* name, glm::v
   return o;
 }
 
+void SetLayerOfPieces(engine::SceneObject& o, int layer) {
+  if (layer < 0) return;
+  for (const auto& child : o.children())
+    if (child->GetComponent<engine::Rigidbody>()) child->SetLayer(layer);
+}
+
 engine::BezierPath& PathUnder(engine::SceneObject& owner, std::vector<glm::vec3> anchors, bool closed) {
   // Built at the world origin under its owner, so its anchors are world points once detached.
   engine::SceneObject& o = owner.scene().CreateObject("Path", &owner.transform());
@@ -88,7 +93,9 @@ void Walker(engine::SceneObject& street, const std::vector<glm::vec2>& path, flo
   Piece(o, "Head", {0, 1.7f, 0}, {0.3f, 0.3f, 0.3f}, 5, "person_part", engine::Color{0.90f, 0.75f, 0.60f, 1}, false);
   std::vector<glm::vec3> anchors;
   for (glm::vec2 p : path) anchors.push_back(On(p, town::kSidewalkTop));
+  SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
   auto& human = o.AddComponent<Human>();
+  human.looseLayer = StreetLayer();
   human.path = PathUnder(o, std::move(anchors), false);
   human.move = move;
   human.speed = metresPerSecond / std::max(1.0f, PolylineLength(path));
@@ -134,13 +141,14 @@ void Pile(engine::SceneObject& street, const town::TownLayout& town, town::PropK
   const int n = bags ? 4 : 3;
   for (int i = 0; i < n; ++i) {
     // Clear of the ground beneath, for the same reason as the walkers' parts.
-    glm::vec3 local{jitter(rng) * 1.4f, bags ? 0.42f : 0.52f + (i == n - 1 ? 0.85f : 0), jitter(rng) * 1.4f};
+    glm::vec3 local{jitter(rng) * 0.9f, bags ? 0.42f : 0.52f + (i == n - 1 ? 0.85f : 0), jitter(rng) * 1.4f};
     if (bags)
       Piece(o, "Bag", local, {0.6f, 0.6f, 0.6f}, 6, "trash_bag", engine::Color{0.15f, 0.18f, 0.20f, 1});
     else
       Piece(o, "Crate", local, {0.8f, 0.8f, 0.8f}, 15, "crate", engine::Color{0.62f, 0.45f, 0.25f, 1});
   }
-  o.AddComponent<Trash>();
+  SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
+  o.AddComponent<Trash>().looseLayer = StreetLayer();
 }
 
 void Fence(engine::SceneObject& street, const town::TownLayout& town, glm::vec2 at, float yaw, int pieces) {
@@ -171,7 +179,9 @@ const Strip& PickSidewalk(const town::TownLayout& town, std::mt19937& rng) {
 std::pair<float, float> KerbAndWall(const town::TownLayout& town, const Strip& s) {
   const float mid = (s.t0 + s.t1) / 2;
   const bool roadBelow = town.roads.OnRoad(s.At(mid, s.l0 - 0.5f));
-  return roadBelow ? std::pair{s.l0 + 0.6f, s.l1 - 0.5f} : std::pair{s.l1 - 0.6f, s.l0 + 0.5f};
+  // A pile keeps a step back from the kerb: a car cutting a corner takes it, one keeping to
+  // its lane does not.
+  return roadBelow ? std::pair{s.l0 + 1.2f, s.l1 - 0.5f} : std::pair{s.l1 - 1.2f, s.l0 + 0.5f};
 }
 
 void ScatterWalkers(engine::SceneObject& street, const town::TownLayout& town, const town::WalkerPlan& plan) {
@@ -269,7 +279,6 @@ engine::SceneObject& BuildStreet(engine::Scene& scene, const town::TownLayout& t
     else
       Pile(street, town, p.kind, p.at, piles);
   }
-  street.AddComponent<StreetCulling>();
   return street;
 }
 

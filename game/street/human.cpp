@@ -72,6 +72,7 @@ void Human::Die(glm::vec3 dir) {
   if (animator) animator->SetEnabled(false);
   for (const auto& part : parts) {
     if (!part) continue;
+    if (looseLayer >= 0) part->object().SetLayer(looseLayer);
     part->SetKinematic(false);
     part->SetVelocity(part->velocity() + dir);
   }

@@ -24,6 +24,9 @@ class Human : public engine::Component {
   bool move = true;
   bool die = false;
   int walkType = 1;
+  // The layer the parts go to when the figure collapses; -1 keeps theirs. A scene can keep
+  // standing figures on a layer that meets only cars, so walking costs no contact tests.
+  int looseLayer = -1;
 
   void Awake() override;
   void Start() override;

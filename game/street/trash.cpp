@@ -32,6 +32,7 @@ void Trash::OnTriggerEnter(engine::Collider& other) {
   away = len > 0 ? away / len : glm::vec3(0.0f);
   for (const auto& rb : rbs) {
     if (!rb) continue;
+    if (looseLayer >= 0) rb->object().SetLayer(looseLayer);
     rb->SetKinematic(false);
     rb->AddForce(away * 10.0f, engine::ForceMode::Force);
   }

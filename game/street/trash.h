@@ -12,6 +12,7 @@ class Trash : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Rigidbody>> rbs;
   std::vector<engine::Ref<engine::Collider>> colliders;
+  int looseLayer = -1;  // where the pieces go once scattered; -1 keeps theirs
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
