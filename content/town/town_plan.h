@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/town/street_plan.h"
-
 #include <glm/glm.hpp>
 
 #include "content/palette.h"
+#include "content/town/street_plan.h"
 #include "engine/core/color.h"
 
 namespace pursuit::content::town {
