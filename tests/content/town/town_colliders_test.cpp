@@ -17,8 +17,10 @@ TEST_F(TownSceneTest, TheLargestTownIsAFewPhysicsObjectsThatRaysMeetAsItsOwnColl
   engine::Scene* scene = Load(content::LevelsCount);
   ASSERT_NE(scene, nullptr);
   engine::SceneObject* town = nullptr;
-  for (const auto& r : scene->roots())
+  for (const auto& r : scene->roots()) {
     if (r->name == "Town") town = r.get();
+    if (r->name == "Street") r->SetActive(false);  // its passers-by and props are no part of the town
+  }
   ASSERT_NE(town, nullptr);
   auto* batch = town->GetComponent<engine::StaticBatch>();
   ASSERT_NE(batch, nullptr);
