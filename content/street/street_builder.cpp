@@ -89,8 +89,9 @@ void Walker(engine::SceneObject& street, const std::vector<glm::vec2>& path, flo
   // A hand's breadth above the pavement: a body part touching it would cost a contact test
   // every step while the figure walks.
   Piece(o, "Legs", {0, 0.55f, 0}, {0.4f, 0.8f, 0.3f}, 25, "person_part", engine::Color{0.25f, 0.25f, 0.35f, 1}, false);
-  Piece(o, "Body", {0, 1.2f, 0}, {0.5f, 0.6f, 0.3f}, 30, "person_part", clothes, false);
-  Piece(o, "Head", {0, 1.7f, 0}, {0.3f, 0.3f, 0.3f}, 5, "person_part", engine::Color{0.90f, 0.75f, 0.60f, 1}, false);
+  engine::SceneObject& body = Piece(o, "Body", {0, 1.35f, 0}, {0.5f, 0.9f, 0.3f}, 35, "person_part", clothes, false);
+  // The head rides on the body: two bodies a figure are cheaper to walk than three.
+  Look(Child(body, "Head", {0, 0.6f, 0}), "person_part", engine::Color{0.90f, 0.75f, 0.60f, 1}).SetEnabled(false);
   std::vector<glm::vec3> anchors;
   for (glm::vec2 p : path) anchors.push_back(On(p, town::kSidewalkTop));
   SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
