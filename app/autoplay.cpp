@@ -20,6 +20,7 @@ bool Shown(const std::vector<std::string>& panels, const char* name) {
 // Real seconds before the same control is pressed again: a person's second tap, and never
 // two requests for one reward (the instant advertisements pay in the next frame).
 constexpr double kRepeat = 0.5;
+constexpr double kHubReaction = 0.3;
 
 // Real seconds between a control showing and the tap: long enough that a panel is seen
 // (and caught by a trace line) before it goes.
@@ -40,6 +41,7 @@ double ReactionTime(Control c) {
 }  // namespace
 
 void Autoplay::BeforeFrame(GameHost& host) {
+  if (HubTurn(host)) return;
   if (mode_ == AutoplayMode::Win && UnitTaps(host)) return;
   std::optional<Control> c = Choose(host);
   double now = engine::Time::unscaledTime;
@@ -48,6 +50,29 @@ void Autoplay::BeforeFrame(GameHost& host) {
     eyedSince_ = now;
   }
   if (c && now - eyedSince_ >= ReactionTime(*c) && Tap(host, *c)) eyedSince_ = now;
+}
+
+bool Autoplay::HubTurn(GameHost& host) {
+  if (GameQueries(host).ControlAt(Control::AdClose)) return false;
+  if (mode_ == AutoplayMode::Lose && playedALevel_) return false;
+  std::optional<HubBot::Decision> d = hub_.Choose(host, mode_ == AutoplayMode::Win);
+  if (!d) return false;
+  eyed_.reset();
+  const double now = engine::Time::unscaledTime;
+  if (!d->tap) return true;
+  if (d->what != hubEyed_) {
+    hubEyed_ = d->what;
+    hubEyedSince_ = now;
+  }
+  // A person's moment to look, and never two presses closer than a person makes them.
+  if (now - hubEyedSince_ < kHubReaction || now - hubLastAt_ < kHubReaction) return true;
+  host.pointer().Press(*d->tap);
+  host.pointer().Release(*d->tap);
+  hub_.Pressed(d->what);
+  hubLastAt_ = now;
+  hubEyedSince_ = now;
+  ++presses_;
+  return true;
 }
 
 std::optional<Control> Autoplay::Choose(GameHost& host) {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/hub_bot.h"
 #include "content/game_queries.h"
 
 namespace pursuit {
@@ -33,6 +34,8 @@ class Autoplay {
   bool UnitTaps(GameHost& host);
   std::optional<Control> UnitButton(const GameQueries& game);
   bool Tap(GameHost& host, Control control);
+  // The hub and the item collection screen; true when they took this frame.
+  bool HubTurn(GameHost& host);
 
   AutoplayMode mode_;
   bool calledFirstCop_ = false;
@@ -49,6 +52,10 @@ class Autoplay {
   double unitTapAt_ = -1;
   std::optional<Control> lastUnit_;  // the unit button pressed last
   double lastWindowAt_ = -100;
+  HubBot hub_;
+  std::string hubEyed_;
+  double hubEyedSince_ = 0;
+  double hubLastAt_ = -1;
 };
 
 }  // namespace pursuit::app

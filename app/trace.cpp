@@ -40,6 +40,11 @@ void Trace::AfterFrame(GameHost& host) {
     line["money"] = SLS::Data().Money.Value();
     line["panels"] = game.ShownPanels();
     line["units"] = content::UnitsAlive();
+    const Data& data = SLS::Data();
+    line["progress"] = {{"stage", data.Stage.Value()},
+                        {"boosters", data.BoostersLvl.Values()},
+                        {"items", data.Items.Values()},
+                        {"active", data.ActiveActions.Values()}};
     out_ << line.dump() << '\n';
     out_.flush();
     ++nextSecond_;

@@ -3,6 +3,7 @@
 #include "content/audio/sound_bank.h"
 #include "content/chase_ui.h"
 #include "content/dev_panel.h"
+#include "content/hub/main_parts.h"
 #include "content/levels.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
@@ -83,12 +84,8 @@ void BuildMainScene(engine::Scene& scene) {
   main.NewsLine = news.GetComponent<NewsLine>();
   main.FadeOnLoad = fade;
   main.LevelLoader = loader;
-  // What each level pays and advances; a broken level file keeps the defaults here and
-  // fails when its level loads.
-  main.EnemyUI.assign(LevelsCount, LevelEnemyUI{});
-  for (int level = 1; level <= LevelsCount; ++level)
-    if (const Parsed<LevelData>& file = LevelFile(level))
-      main.EnemyUI[level - 1] = {file->money, file->item, file->itemAmount};
+  // What each level pays and advances, the money counter and the item collection screen.
+  BuildMoneyAndItems(scene, canvas, main);
 }
 
 }  // namespace pursuit::content

@@ -577,7 +577,8 @@ Parsed<HubData> ParseHub(std::string_view text, std::string_view fileName) {
     json j = ParseJson(text);
     Field root(j, "");
     root.Object();
-    root.Only({"name", "town"});
+    // The hub's own places (stages, prison, paths) are read by the hub's builder.
+    root.Only({"name", "town", "stages", "prison", "paths", "copCars"});
     HubData d;
     d.fileName = std::string(fileName);
     d.name = root["name"].Text(false);

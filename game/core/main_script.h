@@ -26,6 +26,10 @@ class Fade;
 class LevelLoader;
 class LoseTimer;
 class LoseUI;
+class HubGame;
+class Money;
+class NewItemScreen;
+class TimePay;
 class NewsLine;
 class PlayerActionsCollection;
 class WinUI;
@@ -37,6 +41,8 @@ class MainScript : public engine::Component, public ChaseShell {
   static MainScript* Instance();
 
   std::vector<LevelEnemyUI> EnemyUI;  // indexed by Level - 1
+  std::vector<int> ItemTypes;         // for each Item, the collection grid that holds it
+  engine::Ref<NewItemScreen> NewItemCanvas;
   const engine::Template* MoneyParticle = nullptr;
   const engine::Template* OnCollisionEffect = nullptr;
   const engine::Template* ShootParticle = nullptr;
@@ -64,6 +70,9 @@ class MainScript : public engine::Component, public ChaseShell {
   engine::Ref<pursuit::NewsLine> NewsLine;
   engine::Ref<Fade> FadeOnLoad;
   engine::Ref<pursuit::LevelLoader> LevelLoader;
+  engine::Ref<TimePay> timePay;
+  engine::Ref<pursuit::HubGame> HubGame;  // while the hub is loaded
+  engine::Ref<pursuit::Money> Money;
   std::array<bool, 4> IsBtnActive{};
 
   void Awake() override;

@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
+#include "game/core/new_item_screen.h"
 #include "game/record/data.h"
 
 namespace pursuit {
@@ -81,8 +82,17 @@ void WinUI::GiveReward() {
 void WinUI::NoThanks() {
   SetShown(noThanks, false);
   SetShown(nextLevel, false);
-  // The item collection screen goes here once it exists; it then loads the hub itself.
-  if (MainScript* m = MainScript::Instance(); m && m->LevelLoader) m->LevelLoader->LoadHab(true, true);
+  MainScript* m = MainScript::Instance();
+  if (!m) return;
+  const int level = SLS::Data().Level.Value();
+  // The item collection screen loads the hub itself; without it (or its level's data) the
+  // game still goes on.
+  if (m->NewItemCanvas && level >= 1 && level <= static_cast<int>(m->EnemyUI.size())) {
+    const LevelEnemyUI& d = m->EnemyUI[level - 1];
+    m->NewItemCanvas->Show(static_cast<int>(d.Item), d.ItemAmount, 2, false);
+  } else if (m->LevelLoader) {
+    m->LevelLoader->LoadHab(true, true);
+  }
 }
 
 void WinUI::Hide() {

@@ -16,15 +16,21 @@ class LevelReportsTest : public testing::GameFixture {
  protected:
   LevelLoader& loader() { return *MainScript::Instance()->LevelLoader; }
   bool In(const std::string& scene) { return host->PlayScene() == scene; }
-  // "kind args" of every report so far.
+  // The hub's booster buttons offer their upgrades while money is short; those are not
+  // the levels' reports.
+  static bool FromTheHub(const engine::StoredReport& r) {
+    return r.kind == "ad_offer" && r.args.find("_boost") != std::string::npos;
+  }
+  // "kind args" of every report of the levels so far.
   std::vector<std::string> Sent() {
     std::vector<std::string> out;
-    for (const engine::StoredReport& r : reports()) out.push_back(r.kind + " " + r.args);
+    for (const engine::StoredReport& r : reports())
+      if (!FromTheHub(r)) out.push_back(r.kind + " " + r.args);
     return out;
   }
   size_t Count(const std::string& kind) {
     size_t n = 0;
-    for (const engine::StoredReport& r : reports()) n += r.kind == kind;
+    for (const engine::StoredReport& r : reports()) n += r.kind == kind && !FromTheHub(r);
     return n;
   }
   void EnterHub() {

@@ -27,15 +27,24 @@ class SceneFlowTest : public testing::GameFixture {
     Start();
     ASSERT_TRUE(FramesUntil([&] { return In(scene); }, 10)) << "still in '" << host->PlayScene() << "'";
   }
-  void ClickPlay() {
-    engine::Button* play = nullptr;
+  engine::Button* ShownButton(const std::string& name) {
     for (engine::Button* b : host->engine().FindObjectsOfType<engine::Button>())
-      if (b->object().name == "PlayButton") play = b;
-    ASSERT_NE(play, nullptr);
-    glm::vec2 at = play->GetComponent<engine::RectTransform>()->ScreenRect().center();
+      if (b->object().name == name) return b;
+    return nullptr;
+  }
+  void Tap(engine::Button& b) {
+    glm::vec2 at = b.GetComponent<engine::RectTransform>()->ScreenRect().center();
     host->pointer().Press(at);
     host->pointer().Release(at);
     Frames(1);
+  }
+  // The start button flies the camera to the level's preview, where the play button is.
+  void ClickPlay() {
+    engine::Button* start = ShownButton("StartButton");
+    ASSERT_NE(start, nullptr);
+    Tap(*start);
+    ASSERT_TRUE(FramesUntil([&] { return ShownButton("PlayButton") != nullptr; }, 200));
+    Tap(*ShownButton("PlayButton"));
   }
 };
 

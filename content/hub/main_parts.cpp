@@ -1,0 +1,119 @@
+#include "content/hub/main_parts.h"
+
+#include <string>
+
+#include "content/hub/hub_widgets.h"
+#include "content/hub/level_values.h"
+#include "content/palette.h"
+#include "content/scene_kit.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/view/mesh_renderer.h"
+#include "engine/view/particle_effect.h"
+#include "game/core/main_script.h"
+#include "game/economy/money.h"
+#include "game/economy/time_pay.h"
+#include "game/hub/new_item_canvas.h"
+
+namespace pursuit::content {
+namespace {
+
+using engine::SceneObject;
+namespace m = metrics;
+
+constexpr int kItems = 10;
+
+// Each item's grid: police cars 0, shooting 1, roadblocks 2.
+int GridOf(Item item) {
+  switch (item) {
+    case Item::Shoot_1: case Item::Shoot_2: case Item::Shoot_3: return 1;
+    case Item::Block_1: case Item::Block_2: case Item::Block_3: return 2;
+    default: return 0;
+  }
+}
+
+const engine::Template& MinusLabelTemplate() {
+  if (const engine::Template* t = engine::Templates::Find("minus_label")) return *t;
+  return engine::Templates::Add("minus_label", [](engine::Scene& scene, engine::Transform* parent) -> SceneObject& {
+    SceneObject& o = scene.CreateObject("MinusLabel", parent);
+    o.AddComponent<engine::RectTransform>().sizeDelta = {260, 64};
+    o.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -80};
+    hub::Label(o, "Text", {0.5f, 0.5f}, {0, 0}, {260, 64}, "", m::BodySize, palette::Warning);
+    return o;
+  });
+}
+
+void BuildMoneyCounter(SceneObject& canvas, MainScript& main) {
+  engine::RectTransform& r = engine::Widget(canvas, "Money", {1, 1}, {1, 1}, {1, 1}, {-m::SideMargin, -m::TopMargin - 70},
+                                            {300, 80});
+  AddImage(r.object(), "panel", palette::Panel).raycastTarget = false;
+  hub::Box(r.object(), "Coin", {0, 0.5f}, {40, 0}, {56, 56}, "coin", palette::Good);
+  Money& money = r.object().AddComponent<Money>();
+  money.money = &hub::Label(r.object(), "Value", {0.5f, 0.5f}, {30, 0}, {220, 70}, "0", m::BodySize, palette::Good);
+  money.minusTemplate = &MinusLabelTemplate();
+  main.Money = money;
+}
+
+void BuildItemScreen(engine::Scene& scene, MainScript& main) {
+  SceneObject& canvas = CanvasObject(scene, "NewItemCanvas", 30);
+  NewItemCanvas& screen = canvas.AddComponent<NewItemCanvas>();
+  engine::RectTransform& p = engine::Widget(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80},
+                                            {m::PanelWidth, 1100});
+  AddImage(p.object(), "panel", palette::Panel);
+  SceneObject& panel = p.object();
+  hub::Label(panel, "Title", {0.5f, 1}, {0, -90}, {860, 100}, "NEW ITEM", m::TitleSize, palette::Text);
+  SceneObject& sprites = hub::Box(panel, "Sprites", {0.5f, 0.5f}, {0, 160}, {420, 420}, "", {0, 0, 0, 0});
+  SceneObject& models = hub::Box(panel, "Models", {0.5f, 0.5f}, {0, 160}, {420, 420}, "", {0, 0, 0, 0});
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name(Name(static_cast<Item>(i)));
+    SceneObject& picture = hub::Box(sprites, name, {0.5f, 0.5f}, {0, 0}, {400, 400}, "item_" + name, {1, 1, 1, 0.35f});
+    SceneObject& fill = hub::Box(picture, "Fill", {0.5f, 0.5f}, {0, 0}, {400, 400}, "item_" + name, engine::Color::White());
+    fill.GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
+    SceneObject& model = scene.CreateObject(name, &models.transform());
+    auto& mesh = model.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = "item_" + name;
+    mesh.color = palette::PoliceWhite;
+  }
+  SceneObject& effects = hub::Box(panel, "ModelsEffects", {0.5f, 0.5f}, {0, 160}, {440, 440}, "", {0, 0, 0, 0});
+  auto& sparkle = effects.AddComponent<engine::ParticleEffect>();
+  sparkle.kind = "sparks";
+  sparkle.color = palette::Sparks;
+  sparkle.loop = true;
+  screen.percentText = &hub::Label(panel, "Percent", {0.5f, 0.5f}, {0, -120}, {600, 90}, "0 %", m::TitleSize, palette::Accent);
+  screen.OkButton = hub::TextButton(panel, "OkButton", {0.5f, 0}, {0, 260}, {560, 150}, "OK", m::BodySize, palette::Accent,
+                                    hub::Call(screen, &NewItemCanvas::Close));
+  screen.AddButton = hub::TextButton(panel, "AddButton", {0.5f, 0}, {0, 260}, {720, 150}, "COMPLETE FOR AN AD", m::BodySize,
+                                     palette::Good, hub::Call(screen, &NewItemCanvas::Add));
+  screen.OpenButton = hub::TextButton(panel, "OpenButton", {0.5f, 0}, {0, 260}, {720, 150}, "OPEN FOR AN AD", m::BodySize,
+                                      palette::Good, hub::Call(screen, &NewItemCanvas::Open));
+  screen.OpenButtonFree = hub::TextButton(panel, "OpenButtonFree", {0.5f, 0}, {0, 260}, {560, 150}, "OPEN", m::BodySize,
+                                          palette::Accent, hub::Call(screen, &NewItemCanvas::RealOpen));
+  screen.AddNoThanks = hub::TextButton(panel, "AddNoThanks", {0.5f, 0}, {0, 90}, {420, 126}, "NO, THANKS", m::SmallSize,
+                                       palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
+  screen.OpenNoThanks = hub::TextButton(panel, "OpenNoThanks", {0.5f, 0}, {0, 90}, {420, 126}, "NO, THANKS", m::SmallSize,
+                                        palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
+  for (const auto* b : {&screen.OkButton, &screen.AddButton, &screen.OpenButton, &screen.OpenButtonFree,
+                        &screen.AddNoThanks, &screen.OpenNoThanks})
+    (*b)->SetActive(false);
+  screen.panel = panel;
+  screen.spritesParent = sprites;
+  screen.modelsParent = models;
+  screen.modelsEffects = effects;
+  panel.SetActive(false);
+  main.NewItemCanvas = screen;
+}
+
+}  // namespace
+
+void BuildMoneyAndItems(engine::Scene& scene, SceneObject& canvas, MainScript& main) {
+  main.EnemyUI = LevelValues();
+  main.ItemTypes.clear();
+  for (int i = 0; i < kItems; ++i) main.ItemTypes.push_back(GridOf(static_cast<Item>(i)));
+  main.timePay = scene.CreateObject("TimePay").AddComponent<TimePay>();
+  BuildMoneyCounter(canvas, main);
+  BuildItemScreen(scene, main);
+}
+
+}  // namespace pursuit::content

@@ -1,0 +1,17 @@
+#include "game/hub/set_weapon.h"
+
+#include "game/hub/hub_game.h"
+
+namespace pursuit {
+
+void SetWeapon::Show() {
+  BaseUI::Show();
+  if (HubGame* hub = HubGame::Current()) hub->ShowSetUp = true;
+}
+
+void SetWeapon::Hide() {
+  BaseUI::Hide();
+  if (HubGame* hub = HubGame::Current()) hub->ShowSetUp = false;
+}
+
+}  // namespace pursuit
