@@ -5,6 +5,7 @@
 #include "content/palette.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/economy/money_drop_move.h"
 #include "game/util/lifetime.h"
 #include "game/vehicles/bullet.h"
 
@@ -37,7 +38,21 @@ const engine::Template& Effect(const char* name, const char* kind, engine::Color
 const engine::Template& PuffTemplate() { return Effect("puff", "puff", palette::Puff, 0.6f, 3.0f); }
 const engine::Template& SparksTemplate() { return Effect("sparks", "sparks", palette::Sparks, 0.4f, 1.2f); }
 const engine::Template& ShotTemplate() { return Effect("shot", "shot", palette::MuzzleFlash, 0.15f, 0.6f); }
-const engine::Template& MoneyDropTemplate() { return Effect("money_drop", "money", palette::Good, 1.0f, 0.8f); }
+const engine::Template& MoneyDropTemplate() {
+  if (const engine::Template* t = engine::Templates::Find("money_drop")) return *t;
+  return engine::Templates::Add("money_drop", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+    engine::SceneObject& o = scene.CreateObject("money_drop", parent);
+    AddEffect(o, "money", palette::Good, 1.0f, 0.8f);
+    auto& coin = o.AddComponent<engine::MeshRenderer>();
+    coin.mesh = "coin";
+    coin.color = palette::Good;
+    coin.castShadows = false;
+    o.transform().SetLocalScale(glm::vec3(0.5f));
+    // It flies from the robber to the counter and clears itself away when it arrives.
+    o.AddComponent<MoneyDropMove>();
+    return o;
+  });
+}
 
 const engine::Template& BulletTemplate() {
   if (const engine::Template* t = engine::Templates::Find("bullet")) return *t;

@@ -227,9 +227,9 @@ void LocalPublisher::ReportLevelStart(std::string_view levelId, bool measuring, 
   Write("level_start", Dump(Json::array({Str(levelId), measuring, Str(skin), Str(gameType)})));
 }
 
-void LocalPublisher::ReportLevelFinished(std::string_view levelId, std::string_view result, std::string_view reason,
+void LocalPublisher::ReportLevelFinished(std::string_view levelId, int result, std::string_view reason,
                                          std::string_view enemy, std::string_view gameType) {
-  Write("level_finished", Dump(Json::array({Str(levelId), Str(result), Str(reason), Str(enemy), Str(gameType)})));
+  Write("level_finished", Dump(Json::array({Str(levelId), result, Str(reason), Str(enemy), Str(gameType)})));
 }
 
 void LocalPublisher::ReportAdOffer(std::string_view purpose) { Write("ad_offer", Dump(Json::array({Str(purpose)}))); }
@@ -238,12 +238,12 @@ void LocalPublisher::ReportConsumable(std::string_view consumableId) {
   Write("consumable", Dump(Json::array({Str(consumableId)})));
 }
 
-void LocalPublisher::ReportUpgrade(std::string_view contentId, int level, std::string_view condition) {
-  Write("upgrade", Dump(Json::array({Str(contentId), level, Str(condition)})));
+void LocalPublisher::ReportUpgrade(std::string_view contentId, int level, int condition) {
+  Write("upgrade", Dump(Json::array({Str(contentId), level, condition})));
 }
 
-void LocalPublisher::ReportUnlock(std::string_view contentId, std::string_view condition) {
-  Write("unlock", Dump(Json::array({Str(contentId), Str(condition)})));
+void LocalPublisher::ReportUnlock(std::string_view contentId, int condition) {
+  Write("unlock", Dump(Json::array({Str(contentId), condition})));
 }
 
 void LocalPublisher::Write(std::string_view kind, const std::string& args) {

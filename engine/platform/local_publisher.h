@@ -61,12 +61,12 @@ class LocalPublisher final : public PublisherSdk {
 
   void ReportLevelStart(std::string_view levelId, bool measuring, std::string_view skin,
                         std::string_view gameType) override;
-  void ReportLevelFinished(std::string_view levelId, std::string_view result, std::string_view reason,
+  void ReportLevelFinished(std::string_view levelId, int result, std::string_view reason,
                            std::string_view enemy, std::string_view gameType) override;
   void ReportAdOffer(std::string_view purpose) override;
   void ReportConsumable(std::string_view consumableId) override;
-  void ReportUpgrade(std::string_view contentId, int level, std::string_view condition) override;
-  void ReportUnlock(std::string_view contentId, std::string_view condition) override;
+  void ReportUpgrade(std::string_view contentId, int level, int condition) override;
+  void ReportUnlock(std::string_view contentId, int condition) override;
 
   const Options& options() const { return options_; }
 

@@ -40,15 +40,15 @@ class PublisherSdk {
   virtual void ShowBanner() = 0;
   virtual bool IsRewardedReady() const = 0;
 
-  // Analytics. Results and conditions come by name ("manual_restart", "ad_watch").
+  // Analytics. Results and conditions come as the game's values (a manual restart 2, an ad watch 2).
   virtual void ReportLevelStart(std::string_view levelId, bool measuring, std::string_view skin,
                                 std::string_view gameType) = 0;
-  virtual void ReportLevelFinished(std::string_view levelId, std::string_view result, std::string_view reason,
+  virtual void ReportLevelFinished(std::string_view levelId, int result, std::string_view reason,
                                    std::string_view enemy, std::string_view gameType) = 0;
   virtual void ReportAdOffer(std::string_view purpose) = 0;
   virtual void ReportConsumable(std::string_view consumableId) = 0;
-  virtual void ReportUpgrade(std::string_view contentId, int level, std::string_view condition) = 0;
-  virtual void ReportUnlock(std::string_view contentId, std::string_view condition) = 0;
+  virtual void ReportUpgrade(std::string_view contentId, int level, int condition) = 0;
+  virtual void ReportUnlock(std::string_view contentId, int condition) = 0;
 
   // A rewarded advertisement paid out: ad unit id, reward, ad information, the request's purpose.
   Event<const std::string&, const AdReward&, const AdInfo&, int> rewardReceived;

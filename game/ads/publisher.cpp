@@ -11,7 +11,7 @@ void SendLevelStart(std::string_view levelId, bool measuring, std::string_view s
 
 void SendLevelFinished(std::string_view levelId, LevelResult result, std::string_view reason, std::string_view enemy,
                        std::string_view gameType) {
-  if (auto* sdk = Sdk()) sdk->ReportLevelFinished(levelId, Name(result), reason, enemy, gameType);
+  if (auto* sdk = Sdk()) sdk->ReportLevelFinished(levelId, static_cast<int>(result), reason, enemy, gameType);
 }
 
 void SendAdOffer(AdRewardType type) {
@@ -23,11 +23,11 @@ void SendConsumable(std::string_view consumableId) {
 }
 
 void SendUpgrade(std::string_view contentId, int level, ChangeCondition condition) {
-  if (auto* sdk = Sdk()) sdk->ReportUpgrade(contentId, level, Name(condition));
+  if (auto* sdk = Sdk()) sdk->ReportUpgrade(contentId, level, static_cast<int>(condition));
 }
 
 void SendUnlock(std::string_view contentId, ChangeCondition condition) {
-  if (auto* sdk = Sdk()) sdk->ReportUnlock(contentId, Name(condition));
+  if (auto* sdk = Sdk()) sdk->ReportUnlock(contentId, static_cast<int>(condition));
 }
 
 bool IsRewardedReady() {

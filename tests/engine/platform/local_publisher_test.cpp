@@ -109,7 +109,7 @@ TEST_F(LocalPublisherTest, SlowModeIsNotReadyForTenRealSecondsAfterEachLevelStar
   EXPECT_FALSE(p.IsRewardedReady());
   p.ShowRewarded(kPurpose, "panzer");
   EXPECT_FALSE(p.IsShowing());
-  p.ReportLevelFinished("1", "lose", "", "", "race");  // only a start restarts the wait
+  p.ReportLevelFinished("1", 1, "", "", "race");  // only a start restarts the wait
   Frames(398);
   EXPECT_FALSE(p.IsRewardedReady());
   Frames(1);
@@ -122,20 +122,20 @@ TEST_F(LocalPublisherTest, SlowModeIsNotReadyForTenRealSecondsAfterEachLevelStar
 TEST_F(LocalPublisherTest, ReportsLandInTheTableInOrderAndInTheLog) {
   LocalPublisher& p = Make(AdMode::Instant);
   p.ReportLevelStart("1", true, "", "race");
-  p.ReportLevelFinished("5", "manual_restart", "", "", "race");
+  p.ReportLevelFinished("5", 2, "", "", "race");
   p.ReportAdOffer("panzer");
   p.ReportConsumable("Money");
-  p.ReportUpgrade("MoneyBoost", 3, "buy");
-  p.ReportUnlock("Cop_1", "ad_watch");
+  p.ReportUpgrade("MoneyBoost", 3, 1);
+  p.ReportUnlock("Cop_1", 2);
   p.ReportConsumable("quote \" and \\ and \xff");  // escaped, and a bad byte does not throw
 
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"level_start", R"(["1",true,"","race"])"},
-      {"level_finished", R"(["5","manual_restart","","","race"])"},
+      {"level_finished", R"(["5",2,"","","race"])"},
       {"ad_offer", R"(["panzer"])"},
       {"consumable", R"(["Money"])"},
-      {"upgrade", R"(["MoneyBoost",3,"buy"])"},
-      {"unlock", R"(["Cop_1","ad_watch"])"},
+      {"upgrade", R"(["MoneyBoost",3,1])"},
+      {"unlock", R"(["Cop_1",2])"},
       {"consumable", "[\"quote \\\" and \\\\ and \xef\xbf\xbd\"]"},
   };
   bool complete = false;

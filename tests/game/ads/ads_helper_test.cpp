@@ -32,15 +32,15 @@ class RecordingPublisher final : public engine::PublisherSdk {
   void ShowBanner() override { calls.push_back("banner"); }
   bool IsRewardedReady() const override { return true; }
   void ReportLevelStart(std::string_view, bool, std::string_view, std::string_view) override {}
-  void ReportLevelFinished(std::string_view, std::string_view, std::string_view, std::string_view,
+  void ReportLevelFinished(std::string_view, int, std::string_view, std::string_view,
                            std::string_view) override {}
   void ReportAdOffer(std::string_view) override {}
   void ReportConsumable(std::string_view) override {}
-  void ReportUpgrade(std::string_view id, int level, std::string_view condition) override {
-    calls.push_back("upgrade " + std::string(id) + " " + std::to_string(level) + " " + std::string(condition));
+  void ReportUpgrade(std::string_view id, int level, int condition) override {
+    calls.push_back("upgrade " + std::string(id) + " " + std::to_string(level) + " " + std::to_string(condition));
   }
-  void ReportUnlock(std::string_view id, std::string_view condition) override {
-    calls.push_back("unlock " + std::string(id) + " " + std::string(condition));
+  void ReportUnlock(std::string_view id, int condition) override {
+    calls.push_back("unlock " + std::string(id) + " " + std::to_string(condition));
   }
 };
 
@@ -121,7 +121,7 @@ TEST_F(AdsHelperTest, UnlockAndUpdateUpgradeReportAndLogAtErrorLevel) {
   AdsHelper& ads = MakeHelper();
   ads.Unlock("Cop_2", ChangeCondition::ad_watch);
   ads.UpdateUpgrade("MoneyBoost", 4, ChangeCondition::buy);
-  EXPECT_EQ(sdk.calls, (std::vector<std::string>{"unlock Cop_2 ad_watch", "upgrade MoneyBoost 4 buy"}));
+  EXPECT_EQ(sdk.calls, (std::vector<std::string>{"unlock Cop_2 2", "upgrade MoneyBoost 4 1"}));
   EXPECT_EQ(logs.Count("Cop_2 ad_watch"), 1u);
   EXPECT_EQ(logs.Count("MoneyBoost 4 buy"), 1u);
 }

@@ -63,7 +63,7 @@ TEST_F(LevelReportsTest, ManualRestartInLevelFiveSendsOneLevelFinished) {
   loader().LoadLevel(LevelLoader::ManualRestart);
   ASSERT_TRUE(FramesUntil([&] { return In("Level5"); }, 10));
   EXPECT_EQ(Sent(), (std::vector<std::string>{R"(level_start ["5",true,"","race"])",
-                                              R"(level_finished ["5","manual_restart","","","race"])",
+                                              R"(level_finished ["5",2,"","","race"])",
                                               R"(level_start ["5",true,"","race"])"}));
 }
 
