@@ -32,6 +32,8 @@ AdRewardType CarButton::RewardType(Boosters b) {
 }
 
 void CarButton::Start() {
+  // A scene torn down without its destroy calls leaves dead entries behind.
+  std::erase_if(btnsList, [](const engine::Ref<CarButton>& b) { return !b; });
   btnsList.emplace_back(this);
   cost = startPrice + SLS::Data().BoostersLvl[Index(booster)] * pricePerLevel;
   reward_ = SubscribeRewardReceived(

@@ -117,7 +117,8 @@ void NewItemCanvas::Show(int item, float amount, float waitTime, bool fromAd) {
 void NewItemCanvas::AddPercent(float amount) {
   Data& data = SLS::Data();
   const float state = data.Items[currentItem];
-  if (state == 1) return;
+  // Full or opened: an opened item (2) would otherwise fall back to merely collected.
+  if (state >= 1) return;
   if (state + amount >= 1) {
     data.Items.Set(currentItem, 1);
     MainScript* m = MainScript::Instance();
