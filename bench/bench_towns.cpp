@@ -151,3 +151,42 @@ BENCHMARK(BM_LevelChaseFrame)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A hub visit's start as the game makes it, beside a loaded main scene: the hub's builder
+// (town, stage buildings, prison, people, prisoners, screens), its objects waking and their
+// first frame; then the unload.
+void BM_HubSceneStart(benchmark::State& state) {
+  engine::log::SetStderr(false);
+  auto store = engine::KeyValueStore::OpenInMemory();
+  engine::KeyValueStore::SetCurrent(store.get());
+  pursuit::SLS::Reset();
+  pursuit::SLS::Data().Level.SetValue(12);  // a full prison
+  {
+    engine::Engine e;
+    engine::PhysicsWorld physics(e);
+    engine::SceneManager scenes(e);
+    pursuit::content::RegisterScenes(scenes);
+    scenes.LoadScene(pursuit::content::MainSceneIndex, engine::LoadSceneMode::Additive);
+    e.Frame(1.0f / 40);
+    size_t objects = 0;
+    for (auto _ : state) {
+      scenes.LoadScene(pursuit::content::HubSceneIndex, engine::LoadSceneMode::Additive);
+      e.Frame(1.0f / 40);
+      objects = e.objectCount();
+      state.PauseTiming();
+      scenes.UnloadScene(pursuit::content::HubSceneIndex);
+      e.Frame(1.0f / 40);
+      state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+  }
+  pursuit::SLS::Reset();
+  engine::KeyValueStore::SetCurrent(nullptr);
+  engine::Layers::Reset();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_HubSceneStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
