@@ -44,7 +44,7 @@ namespace m = metrics;
 constexpr vec2 kCentre{0.5f, 0.5f};
 constexpr int kCells = 7;
 
-void BuildBoosters(SceneObject& parent) {
+void BuildBoosters(SceneObject& parent, HabScript& hab) {
   constexpr std::array<const char*, 3> titles{"MONEY", "DAMAGE", "ARMOUR"};
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * 340;
@@ -52,7 +52,9 @@ void BuildBoosters(SceneObject& parent) {
     b.GetComponent<engine::Image>()->raycastTarget = true;
     CarButton& button = b.AddComponent<CarButton>();
     button.booster = static_cast<Boosters>(i);
-    b.AddComponent<engine::Button>().onClick.AddPersistent(Call(button, &CarButton::Upgrade));
+    auto& press = b.AddComponent<engine::Button>();
+    press.onClick.AddPersistent(Call(hab, &HabScript::PlayUpgradeClick));
+    press.onClick.AddPersistent(Call(button, &CarButton::Upgrade));
     button.btnLight = Box(b, "Glow", kCentre, {0, 0}, {310, 230}, "glow", {1, 1, 1, 0}).GetComponent<engine::Image>();
     Label(b, "Title", {0.5f, 1}, {0, -36}, {300, 60}, titles[static_cast<size_t>(i)], m::SmallSize, palette::Text);
     button.worldUpdateText = &Label(b, "Bonus", kCentre, {0, 6}, {300, 60}, "+0% ", m::BodySize, palette::Good);
@@ -162,7 +164,7 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   RobHub& rob = *hub.RobHub;
   BuildStageBar(canvas, rob);
   SceneObject& boosters = Box(canvas, "Boosters", kCentre, {0, -330}, {1020, 240}, "", {0, 0, 0, 0});
-  BuildBoosters(boosters);
+  BuildBoosters(boosters, hab);
   SceneObject& pay = BuildPayLabel(canvas);
   SceneObject& need = Box(canvas, "NeedMoney", kCentre, {0, -120}, {720, 110}, "panel", palette::Panel);
   need.AddComponent<NeedMoneyNotice>();
@@ -177,6 +179,7 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
 
   SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -700}, {560, 170}, "START", 72, palette::Accent, {});
   StartGame& startGame = start.AddComponent<StartGame>();
+  start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(hab, &HabScript::PlayButtonClick));
   start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(startGame, &StartGame::StartGameButton));
   startGame.energy = energy;
   SceneObject& hand = Box(canvas, "Hand", kCentre, {230, -640}, {110, 110}, "hand", engine::Color::White());
@@ -207,7 +210,9 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   BuildGrids(panel);
   engine::Ref<HabScript> habRef(hab);
   TextButton(panel, "PlayButton", {0.5f, 0}, {140, 120}, {520, 170}, "PLAY", 72, palette::Good, [habRef] {
-    if (habRef) habRef->NextLevel();
+    if (!habRef) return;
+    habRef->PlayButtonClick();
+    habRef->NextLevel();
   });
   // The way back: close the set-up panel and fly home to the start screen.
   CameraMover& mover = *camera.GetComponent<CameraMover>();
