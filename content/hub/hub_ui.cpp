@@ -48,22 +48,23 @@ void BuildBoosters(SceneObject& parent, HabScript& hab) {
   constexpr std::array<const char*, 3> titles{"MONEY", "DAMAGE", "ARMOUR"};
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * 340;
-    SceneObject& b = Box(parent, "Booster" + std::to_string(i), kCentre, {x, 0}, {310, 230}, "button", palette::ButtonBack);
+    SceneObject& b = Box(parent, "Booster" + std::to_string(i), kCentre, {x, 0}, {310, 260}, "button", palette::ButtonBack);
     b.GetComponent<engine::Image>()->raycastTarget = true;
     CarButton& button = b.AddComponent<CarButton>();
     button.booster = static_cast<Boosters>(i);
     auto& press = b.AddComponent<engine::Button>();
     press.onClick.AddPersistent(Call(hab, &HabScript::PlayUpgradeClick));
     press.onClick.AddPersistent(Call(button, &CarButton::Upgrade));
-    button.btnLight = Box(b, "Glow", kCentre, {0, 0}, {310, 230}, "glow", {1, 1, 1, 0}).GetComponent<engine::Image>();
+    button.btnLight = Box(b, "Glow", kCentre, {0, 0}, {310, 260}, "glow", {1, 1, 1, 0}).GetComponent<engine::Image>();
     Label(b, "Title", {0.5f, 1}, {0, -36}, {300, 60}, titles[static_cast<size_t>(i)], m::SmallSize, palette::Text);
     button.worldUpdateText = &Label(b, "Bonus", kCentre, {0, 6}, {300, 60}, "+0% ", m::BodySize, palette::Good);
     button.updateCostText = &Label(b, "Cost", {0.5f, 0}, {0, 40}, {300, 60}, "200", m::BodySize, palette::Accent);
-    SceneObject& ad = TextButton(b, "AdButton", {0.5f, 0}, {0, -70}, {300, 126}, "FREE (AD)", m::SmallSize, palette::Good,
+    // Below the button, clear of the energy label under it.
+    SceneObject& ad = TextButton(b, "AdButton", {0.5f, 0}, {0, -87}, {300, 126}, "FREE (AD)", m::SmallSize, palette::Good,
                                  Call(button, &CarButton::ShowAds));
     ad.SetActive(false);
     button.AdButton = ad;
-    SceneObject& world = Box(parent, "WorldLight" + std::to_string(i), kCentre, {x, 150}, {310, 40}, "glow", {1, 1, 1, 0});
+    SceneObject& world = Box(parent, "WorldLight" + std::to_string(i), kCentre, {x, 170}, {310, 40}, "glow", {1, 1, 1, 0});
     button.worldLight = world.GetComponent<engine::Image>();
   }
 }
@@ -163,7 +164,7 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
 
   RobHub& rob = *hub.RobHub;
   BuildStageBar(canvas, rob);
-  SceneObject& boosters = Box(canvas, "Boosters", kCentre, {0, -330}, {1020, 240}, "", {0, 0, 0, 0});
+  SceneObject& boosters = Box(canvas, "Boosters", kCentre, {0, -220}, {1020, 260}, "", {0, 0, 0, 0});
   BuildBoosters(boosters, hab);
   SceneObject& pay = BuildPayLabel(canvas);
   SceneObject& need = Box(canvas, "NeedMoney", kCentre, {0, -120}, {720, 110}, "panel", palette::Panel);
@@ -171,18 +172,18 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   Label(need, "Text", kCentre, {0, 0}, {700, 100}, "NOT ENOUGH MONEY", m::BodySize, palette::Warning);
   hub.NeedMoney = need;
 
-  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -540}, {420, 90}, "panel", palette::Panel);
+  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -600}, {420, 90}, "panel", palette::Panel);
   Box(energy, "Icon", {0, 0.5f}, {50, 0}, {60, 60}, "energy", palette::Accent);
   HubBar& bar = energy.AddComponent<HubBar>();
   bar.energyText = &Label(energy, "Value", kCentre, {30, 0}, {300, 80}, "300", m::BodySize, palette::Text);
   hub.EnergyBar = bar;
 
-  SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -700}, {560, 170}, "START", 72, palette::Accent, {});
+  SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -760}, {560, 170}, "START", 72, palette::Accent, {});
   StartGame& startGame = start.AddComponent<StartGame>();
   start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(hab, &HabScript::PlayButtonClick));
   start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(startGame, &StartGame::StartGameButton));
   startGame.energy = energy;
-  SceneObject& hand = Box(canvas, "Hand", kCentre, {230, -640}, {110, 110}, "hand", engine::Color::White());
+  SceneObject& hand = Box(canvas, "Hand", kCentre, {230, -700}, {110, 110}, "hand", engine::Color::White());
   hand.AddComponent<HandHub>();
   startGame.hideObjects = {boosters, rob.barPanel, pay, hand};
   hubCanvas.startButton = start;

@@ -12,6 +12,7 @@
 #include "game/hub/prisoner.h"
 #include "game/hub/set_weapon.h"
 #include "game/hub/start_game.h"
+#include "game/hub/upgrade_card.h"
 #include "tests/game/hub/hub_fixture.h"
 
 namespace pursuit {
@@ -153,6 +154,44 @@ TEST_F(SmallHubTest, AWalkerStartingAtTheEndTurnsBackAtOnce) {
   for (int i = 0; i < 40; ++i) engine.Frame(0.025f);
   EXPECT_LT(person->transform().position().x, last);
   EXPECT_NEAR(person->transform().position().x, 10 - 0.1f * 1.0f * 10, 0.2f) << "a tenth of the path a second";
+}
+
+TEST_F(SmallHubTest, AnUpgradeCardShowsItsValuesAndItsIconShrinksBackIntoPlace) {
+  ShootButton* card = nullptr;
+  engine::Image* icon = nullptr;
+  engine::SceneObject* bg = nullptr;
+  engine::Text* newText = nullptr;
+  {
+    engine::Engine::BuildScope build(engine);
+    engine::SceneObject& o = scene->CreateObject("ShootButton");
+    card = &o.AddComponent<ShootButton>();
+    card->ShootIcons = {"shoot_0", "shoot_1"};
+    engine::SceneObject& i = scene->CreateObject("Icon", &o.transform());
+    i.transform().SetPosition({1, 2, 0});
+    icon = &i.AddComponent<engine::Image>();
+    card->icon = icon;
+    bg = &scene->CreateObject("Bg", &o.transform());
+    card->bg = *bg;
+    for (auto* t : {&card->levelText, &card->busterText, &card->updateText})
+      *t = &scene->CreateObject("Label", &o.transform()).AddComponent<engine::Text>();
+    newText = &scene->CreateObject("New", &o.transform()).AddComponent<engine::Text>();
+    card->newText = newText;
+  }
+  engine.Frame(0.025f);
+  card->UpduteButton(2, 1, 15, 400, true);
+  EXPECT_EQ(icon->sprite, "shoot_1");
+  EXPECT_EQ(card->levelText->text, "3");
+  EXPECT_EQ(card->busterText->text, "+15 DMG");
+  EXPECT_EQ(card->updateText->text, "400");
+  EXPECT_EQ(icon->transform().localScale(), glm::vec3(3.0f));
+  EXPECT_TRUE(bg->activeSelf());
+  EXPECT_TRUE(newText->object().activeSelf());
+  for (int i = 0; i < 80; ++i) engine.Frame(0.025f);  // the 2 s entrance
+  EXPECT_FALSE(bg->activeSelf());
+  for (int i = 0; i < 20; ++i) engine.Frame(0.025f);
+  EXPECT_EQ(icon->transform().localScale(), glm::vec3(1.0f));
+  EXPECT_FALSE(newText->object().activeSelf());
+  EXPECT_NEAR(glm::distance(icon->transform().position(), glm::vec3(1, 2, 0)), 0, 1e-3);
 }
 
 }  // namespace
