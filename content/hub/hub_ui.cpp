@@ -172,10 +172,14 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   Label(need, "Text", kCentre, {0, 0}, {700, 100}, "NOT ENOUGH MONEY", m::BodySize, palette::Warning);
   hub.NeedMoney = need;
 
-  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -600}, {420, 90}, "panel", palette::Panel);
-  Box(energy, "Icon", {0, 0.5f}, {50, 0}, {60, 60}, "energy", palette::Accent);
-  HubBar& bar = energy.AddComponent<HubBar>();
-  bar.energyText = &Label(energy, "Value", kCentre, {30, 0}, {300, 80}, "300", m::BodySize, palette::Text);
+  // The energy a chase starts with: shown with the start button, and from the second level on.
+  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -600}, {420, 90}, "", {0, 0, 0, 0});
+  SceneObject& badge = Box(energy, "HubEnergy", kCentre, {0, 0}, {420, 90}, "panel", palette::Panel);
+  Box(badge, "Icon", {0, 0.5f}, {50, 0}, {60, 60}, "energy", palette::Accent);
+  HubBar& bar = badge.AddComponent<HubBar>();
+  bar.energyText = &Label(badge, "Value", kCentre, {30, 0}, {300, 80}, "300", m::BodySize, palette::Text);
+  badge.SetActive(false);
+  canvas.AddComponent<EneregyButton>().button = badge;
   hub.EnergyBar = bar;
 
   SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -760}, {560, 170}, "START", 72, palette::Accent, {});
