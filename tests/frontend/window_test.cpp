@@ -1,5 +1,5 @@
 // The real window under a display (Xvfb in CI), driven the way a player does: the pointer
-// is moved and clicked by xdotool on the hub's play button, the window is hidden and shown
+// is moved and clicked by xdotool on the hub's start and play buttons, the window is hidden and shown
 // again, and the game is closed during the level. The store it leaves must read back.
 #include <gtest/gtest.h>
 
@@ -110,11 +110,18 @@ TEST_F(RealWindow, AClickOnPlayLoadsTheLevelAndClosingDuringItKeepsTheStore) {
   auto [found, wid] = Shell("xdotool search --sync --name '^Pursuit$' | head -n 1");
   ASSERT_EQ(found, 0) << wid;
   wid = wid.substr(0, wid.find('\n'));
-  // The hub's play button: 520×170 reference pixels, 160 above the bottom edge, centred;
-  // at 540×960 the canvas scale is 0.5, so its centre is at (270, 960 − 122).
-  auto [moved, out] = Shell("xdotool mousemove --window " + wid + " 270 838 click 1");
+  // At 540×960 the canvas scale is 0.5. The start button sits 760 reference pixels below the
+  // centre, at (270, 860); it flies the camera to the preview, whose set-up panel's play button
+  // is then at (340, 870). A player clicks play until the flight has ended and the level loads.
+  auto [moved, out] = Shell("xdotool mousemove --window " + wid + " 270 860 click 1");
   ASSERT_EQ(moved, 0) << out;
-  ASSERT_TRUE(WaitForLog(log, "Loaded race", 30s)) << Read(log);
+  bool loaded = false;
+  for (int i = 0; i < 30 && !loaded; ++i) {
+    std::this_thread::sleep_for(1s);
+    Shell("xdotool mousemove --window " + wid + " 340 870 click 1");
+    loaded = WaitForLog(log, "Loaded race", 1s);
+  }
+  ASSERT_TRUE(loaded) << Read(log);
 
   // Hidden, as when the player switches away, then back.
   ASSERT_EQ(Shell("xdotool windowunmap --sync " + wid).first, 0);
