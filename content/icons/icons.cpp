@@ -98,6 +98,32 @@ Sprite Portrait() {
   return s;
 }
 
+
+// A pointing hand: a round palm with one finger up.
+Sprite Hand() {
+  return Icon({Shape(Kind::Circle, {0.5f, 0.38f}, {}, 0.26f), Shape(Kind::Rect, {0.42f, 0.5f}, {0.58f, 0.95f}, 0.08f)});
+}
+
+Sprite Star() {
+  SpriteShape up = Shape(Kind::Triangle, {0.5f, 0.97f}, {0.2f, 0.3f});
+  up.c = {0.8f, 0.3f};
+  SpriteShape down = Shape(Kind::Triangle, {0.05f, 0.62f}, {0.95f, 0.62f});
+  down.c = {0.5f, 0.08f};
+  return Icon({up, down});
+}
+
+Sprite Lock() {
+  return Icon({Shape(Kind::Ring, {0.5f, 0.62f}, {}, 0.2f, 0.08f), Shape(Kind::Rect, {0.22f, 0.1f}, {0.78f, 0.58f}, 0.06f)});
+}
+
+Sprite Arrow() {
+  SpriteShape head = Shape(Kind::Triangle, {0.2f, 0.7f}, {0.8f, 0.7f});
+  head.c = {0.5f, 0.25f};
+  return Icon({head});
+}
+
+Sprite Dot(float radius) { return Icon({Shape(Kind::Circle, {0.5f, 0.5f}, {}, radius)}); }
+
 }  // namespace
 
 void RegisterIcons() {
@@ -128,6 +154,23 @@ void RegisterIcons() {
     }
   lib.Add("energy", Bolt());
   lib.Add("coin", Coin());
+  // The hub: stage cells, the item screen and the preview.
+  lib.Add("hand", Hand());
+  lib.Add("star", Star());
+  lib.Add("lock", Lock());
+  lib.Add("arrow", Arrow());
+  lib.Add("glow", Dot(0.45f));
+  lib.Add("new_marker", Dot(0.4f));
+  lib.Add("cell", Plate(0.2f));
+  lib.Add("cell_fill", Plate(0.2f));
+  lib.Add("splash", Plate(0));
+  lib.Add("tab_back", Plate(0.14f));
+  lib.Add("item_slot_locked", Plate(0.14f));
+  const char* items[] = {"Cop_1", "Cop_2", "Cop_3", "Cop_4", "Shoot_1", "Shoot_2", "Shoot_3", "Block_1", "Block_2", "Block_3"};
+  for (const char* item : items) {
+    std::string name = std::string("item_") + item;
+    lib.Add(name, name.starts_with("item_Cop") ? PoliceCar() : name.starts_with("item_Shoot") ? Crosshair() : Barrier());
+  }
 }
 
 }  // namespace pursuit::content

@@ -285,6 +285,65 @@ Mesh Tree() {
   return m;
 }
 
+
+// Street props, each in the unit cube like the primitives (the builders scale them).
+Mesh Crate() {
+  Mesh m;
+  const Color wood{0.62f, 0.45f, 0.26f, 1};
+  m.AddBox(vec3(-0.5f), vec3(0.5f), wood);
+  for (float y : {-0.5f, 0.42f}) m.AddBox({-0.51f, y, -0.51f}, {0.51f, y + 0.08f, 0.51f}, Shade(wood, 0.7f));
+  return m;
+}
+
+Mesh TrashBag() {
+  Mesh m;
+  const Color bag{0.16f, 0.18f, 0.2f, 1};
+  m.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.3f, 7, bag);
+  m.AddCylinder({0, 0, 0}, 0.18f, 0.3f, 0.5f, 5, Shade(bag, 1.4f));
+  return m;
+}
+
+Mesh FencePiece() {
+  Mesh m;
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, palette::White);
+  m.AddBox({-0.51f, 0.1f, -0.51f}, {0.51f, 0.25f, 0.51f}, palette::Orange);
+  return m;
+}
+
+// A plain civilian car in the renderer's colour: body and cabin in one mesh.
+Mesh TrafficCar(Color paint) {
+  Mesh m;
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.1f, 0.5f}, paint);
+  m.AddBox({-0.42f, 0.1f, -0.3f}, {0.42f, 0.5f, 0.22f}, Shade(paint, 0.55f));
+  for (float x : {-0.5f, 0.42f})
+    for (float z : {-0.38f, 0.26f}) m.AddBox({x, -0.55f, z}, {x + 0.08f, -0.2f, z + 0.14f}, palette::Black);
+  return m;
+}
+
+// The hub: a stage's building, the prison and the coins of a collection.
+Mesh StageBuilding(int stage) {
+  Mesh m = Building(std::min(kMaxFloors, 1 + stage));
+  m.AddBox({-0.3f, 0.5f, -0.3f}, {0.3f, 0.56f, 0.3f}, Shade(palette::White, 0.6f));
+  return m;
+}
+
+Mesh Prison() {
+  Mesh m;
+  const Color wall{0.55f, 0.56f, 0.58f, 1};
+  m.AddBox(vec3(-0.5f), vec3(0.5f), wall);
+  for (int i = 0; i < 7; ++i) {
+    float x = -0.42f + 0.14f * static_cast<float>(i);
+    m.AddBox({x, -0.1f, 0.5f}, {x + 0.03f, 0.35f, 0.52f}, palette::Black);  // bars
+  }
+  return m;
+}
+
+Mesh CoinMesh() {
+  Mesh m;
+  m.AddCylinder({0, 0, 0}, 0.5f, -0.1f, 0.1f, 12, palette::Yellow);
+  return m;
+}
+
 }  // namespace
 
 int BuildingFloors(float height) {
@@ -318,6 +377,21 @@ void RegisterMeshes() {
   lib.Add("person_arm", PersonArm());
   lib.Add("tree", Tree());
   for (int floors = 1; floors <= kMaxFloors; ++floors) lib.Add("building_" + std::to_string(floors), Building(floors));
+  lib.Add("person_part", Box());
+  lib.Add("crate", Crate());
+  lib.Add("trash_bag", TrashBag());
+  lib.Add("fence_piece", FencePiece());
+  const Color paints[] = {palette::SkyBlue, palette::BluishGreen, palette::Yellow, palette::ReddishPurple};
+  for (int i = 0; i < 4; ++i) lib.Add("traffic_car_" + std::to_string(i + 1), TrafficCar(paints[i]));
+  for (int stage = 1; stage <= 5; ++stage) lib.Add("building_stage_" + std::to_string(stage), StageBuilding(stage));
+  lib.Add("prison", Prison());
+  lib.Add("coin", CoinMesh());
+  // The item screen's models: the unit each item brings.
+  for (int i = 1; i <= 4; ++i) lib.Add("item_Cop_" + std::to_string(i), PoliceCar(i - 1));
+  lib.Add("item_Shoot_1", Bullet());
+  lib.Add("item_Shoot_2", Bullet());
+  lib.Add("item_Shoot_3", Tank());
+  for (int i = 1; i <= 3; ++i) lib.Add("item_Block_" + std::to_string(i), FencePiece());
 }
 
 }  // namespace pursuit::content
