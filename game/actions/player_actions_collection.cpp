@@ -11,6 +11,7 @@ namespace pursuit {
 void PlayerActionsCollection::Init() {
   Actions.clear();
   ActivaActions = &SLS::Data().ActiveActions.Values();
+  recordGeneration_ = SLS::Generation();
   for (PlayerAction* action : object().GetComponentsInChildren<PlayerAction>()) {
     Key key{action->Type.x, action->Type.y};
     if (Actions.contains(key)) throw std::runtime_error("found PlayerAction with dublicate Type " + action->ToString());
@@ -28,12 +29,24 @@ PlayerAction* PlayerActionsCollection::GetPlayerAction(int type, int subtype) co
   return it->second.Get();
 }
 
+bool PlayerActionsCollection::RecordGone() {
+  if (ActivaActions && recordGeneration_ != SLS::Generation()) ActivaActions = nullptr;
+  return !ActivaActions;
+}
+
 PlayerAction* PlayerActionsCollection::GetActiveAction(int type) const {
-  if (!ActivaActions || type < 0 || type >= static_cast<int>(ActivaActions->size())) return nullptr;
-  return GetPlayerAction(type, (*ActivaActions)[type]);
+  // A record reloaded since Init is read afresh rather than through the old pointer.
+  const std::vector<int>* active = recordGeneration_ == SLS::Generation() ? ActivaActions : nullptr;
+  if (ActivaActions && !active) active = &SLS::Data().ActiveActions.Values();
+  if (!active || type < 0 || type >= static_cast<int>(active->size())) return nullptr;
+  return GetPlayerAction(type, (*active)[type]);
 }
 
 void PlayerActionsCollection::SetActiveAction(int type, int subtype) {
+  if (ActivaActions && recordGeneration_ != SLS::Generation()) {
+    ActivaActions = &SLS::Data().ActiveActions.Values();
+    recordGeneration_ = SLS::Generation();
+  }
   if (ActivaActions && type >= 0 && type < static_cast<int>(ActivaActions->size())) (*ActivaActions)[type] = subtype;
 }
 
@@ -45,7 +58,7 @@ int PlayerActionsCollection::GetPlayerActionsCount(int type) const {
 }
 
 void PlayerActionsCollection::OnApplicationQuit() {
-  if (!ActivaActions) return;
+  if (RecordGone()) return;
   std::string listing = "ActivaActions: Save";
   for (size_t i = 0; i < ActivaActions->size(); ++i) {
     listing += '\n';

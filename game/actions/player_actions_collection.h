@@ -30,6 +30,12 @@ class PlayerActionsCollection : public engine::Component {
   int GetPlayerActionsCount(int type) const;
 
   void OnApplicationQuit() override;
+
+ private:
+  // The record ActivaActions points into; a record dropped since (another game in the same
+  // process) leaves the pointer dangling, so it is let go instead of used.
+  bool RecordGone();
+  uint64_t recordGeneration_ = 0;
 };
 
 }  // namespace pursuit

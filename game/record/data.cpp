@@ -39,6 +39,7 @@ std::unique_ptr<Data>& Record() {
   static std::unique_ptr<Data> record;
   return record;
 }
+uint64_t generation = 0;
 }  // namespace
 
 Data& SLS::Data() {
@@ -47,7 +48,10 @@ Data& SLS::Data() {
   return *r;
 }
 
+uint64_t SLS::Generation() { return generation; }
+
 void SLS::Reset() {
+  ++generation;
   Record().reset();
   Data::Count = 0;
 }

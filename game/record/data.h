@@ -47,6 +47,8 @@ class SLS {
   static pursuit::Data& Data();
   // For tests and tools: drop the record so the next use reads the store afresh.
   static void Reset();
+  // Bumped by every Reset: whoever keeps a pointer into the record can tell it has gone.
+  static uint64_t Generation();
 };
 
 }  // namespace pursuit

@@ -339,3 +339,29 @@ TEST_F(SceneFlowTest, TheTickerGetsTheLevelsNewsAtLevelStart) {
 
 }  // namespace
 }  // namespace pursuit
+
+namespace pursuit {
+namespace {
+
+// The catalogue aliases the record's chosen actions; a second game in the same process drops
+// that record, and the first game's quit must neither touch the freed array nor crash.
+TEST(TwoGames, AGameQuittingAfterAnotherTookTheRecordLeavesItAlone) {
+  engine::log::MemorySink logs;
+  engine::log::SetStderr(false);
+  GameOptions options;
+  options.ads = engine::AdMode::Instant;
+  auto first = std::make_unique<GameHost>(options);
+  first->Start();
+  for (int i = 0; i < 10; ++i) first->Frame(1.0f / 40);
+  auto second = std::make_unique<GameHost>(options);
+  second->Start();
+  for (int i = 0; i < 10; ++i) second->Frame(1.0f / 40);
+  first.reset();
+  for (int i = 0; i < 10; ++i) second->Frame(1.0f / 40);
+  EXPECT_EQ(SLS::Data().ActiveActions.Values().size(), 4u);
+  second.reset();
+  engine::log::SetStderr(true);
+}
+
+}  // namespace
+}  // namespace pursuit
