@@ -42,7 +42,7 @@ double ReactionTime(Control c) {
 
 void Autoplay::BeforeFrame(GameHost& host) {
   if (HubTurn(host)) return;
-  if (mode_ == AutoplayMode::Win && UnitTaps(host)) return;
+  if ((mode_ == AutoplayMode::Win || tutorialLevel_) && UnitTaps(host)) return;
   std::optional<Control> c = Choose(host);
   double now = engine::Time::unscaledTime;
   if (c != eyed_) {
@@ -84,12 +84,26 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   // Losing ends in the hub: the lose bot plays one level only.
   if (scene == SceneKind::Hub)
     return mode_ == AutoplayMode::Lose && playedALevel_ ? std::nullopt : std::optional(Control::Play);
-  if (scene != SceneKind::Level) return std::nullopt;
-  playedALevel_ = true;
+  if (scene != SceneKind::Level) {
+    tutorialLevel_ = false;
+    return std::nullopt;
+  }
+  // The tutorial's level is played to its win whatever the mode: it is no level to lose.
+  if (!game.TutorialDone()) tutorialLevel_ = true;
+  const AutoplayMode mode = tutorialLevel_ ? AutoplayMode::Win : mode_;
+  if (!tutorialLevel_) playedALevel_ = true;
 
   const std::vector<std::string> panels = game.ShownPanels();
   if (Shown(panels, "lose")) return Control::ToHub;
-  if (mode_ == AutoplayMode::Lose) {
+  // The tutorial's hand: the button it points down at, or the street where it points.
+  if (std::optional<glm::vec2> hand = game.TutorHandAt()) {
+    if (std::optional<int> button = game.ActionButtonUnder(hand->x))
+      return static_cast<Control>(static_cast<int>(Control::ActionButton0) + *button);
+    // In the street: the roadblock taps above place on the road; else a tap where it points.
+    if (content::RoadblockSpots().empty()) return Control::TutorHand;
+    return std::nullopt;
+  }
+  if (mode == AutoplayMode::Lose) {
     if (calledFirstCop_ || !game.ActionButtonLooksActive(0)) return std::nullopt;
     return Control::ActionButton0;
   }
@@ -155,7 +169,7 @@ bool Autoplay::Tap(GameHost& host, Control control) {
   last_ = control;
   lastAt_ = now;
   ++presses_;
-  if (control == Control::ActionButton0) calledFirstCop_ = true;
+  if (control == Control::ActionButton0 && !tutorialLevel_) calledFirstCop_ = true;
   if (control == Control::ActionButton3) tankTaken_ = true;
   if (control == Control::ActionButton1 || control == Control::ActionButton2) lastUnit_ = control;
   if (control == Control::ActionButton2) lastWindowAt_ = now;

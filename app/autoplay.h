@@ -2,7 +2,8 @@
 // A bot that plays through the same pointer path as a person: it looks at what the screen
 // shows and presses there; it never calls the game. Win: it calls police cars whenever it
 // can, continues for an advertisement, takes the no-thanks path after a win. Lose: one police
-// car at the start, then only the lose panel's button.
+// car at the start, then only the lose panel's button. Either follows the tutorial's hand,
+// and plays the tutorial's level to its win.
 #include <optional>
 #include <string>
 
@@ -40,6 +41,7 @@ class Autoplay {
   AutoplayMode mode_;
   bool calledFirstCop_ = false;
   bool playedALevel_ = false;
+  bool tutorialLevel_ = false;  // in the level in which the tutorial ran
   // What the bot has been looking at, and since when: it taps after a person's moment.
   std::optional<Control> eyed_;
   double eyedSince_ = 0;

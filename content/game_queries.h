@@ -48,6 +48,7 @@ enum class Control {
   ContinueNoThanks,
   ToHub,    // the lose panel's button
   AdClose,  // the advertisement's close control, once it may close
+  TutorHand,  // where the tutorial's hand points, while it points
 };
 
 class GameQueries {
@@ -74,6 +75,14 @@ class GameQueries {
   std::optional<std::pair<int, int>> PoliceCounter() const;
   bool RewardedReady() const;
   bool AdShowing() const;  // an advertisement covers the game
+
+  // ---- the tutorial
+  // Where the tutorial's hand points (screen pixels) while it is on the screen.
+  std::optional<glm::vec2> TutorHandAt() const;
+  bool TutorFadeShown() const;
+  bool TutorialDone() const;  // the record says the first-level tutorial is finished
+  // The action button whose column holds the screen point x, if any.
+  std::optional<int> ActionButtonUnder(float x) const;
 
  private:
   const engine::Scene* PlaySceneObject() const;

@@ -79,6 +79,8 @@ std::optional<glm::vec2> GameQueries::ControlAt(Control control) const {
   switch (control) {
     case Control::Play:
       return CenterOf(HubPlayButton(engine_));
+    case Control::TutorHand:
+      return TutorHandAt();
     case Control::ActionButton0:
     case Control::ActionButton1:
     case Control::ActionButton2:

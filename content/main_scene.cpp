@@ -7,6 +7,7 @@
 #include "content/levels.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
+#include "content/touch_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -66,8 +67,10 @@ void BuildMainScene(engine::Scene& scene) {
   engine::RectTransform& sniper = Widget(canvas, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
   AddText(sniper.object(), "", 56, engine::Color::White()).raycastTarget = false;
   sniper.object().SetActive(false);
+  BuildTutorOverlay(canvas, main);
   BuildChaseShell(scene, canvas, main);
   BuildDevPanel(scene, main.PlayerActionsCollection.Get());
+  BuildTouchAndTutorial(scene, main);
 
   // The cover is drawn last, over everything, and lets presses through while it fades.
   engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", 100);

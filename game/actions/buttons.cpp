@@ -59,7 +59,10 @@ void Buttons::ButtonClick(int button) {
       ShootingAction(*action);
       break;
     case 2:
-      if (shell->TutorialRunning()) shell->TutorNextStep();
+      if (shell->TutorialRunning()) {
+        shell->TutorNextStep();
+        shell->HideTutorPrompt(false, true);
+      }
       shell->UpdateEnergy(-static_cast<float>(action->Price));
       if (BlockTimer* window = shell->BlockWindow()) window->StartTimer();
       shell->DisableButtons();
@@ -78,6 +81,10 @@ void Buttons::ButtonClick(int button) {
 void Buttons::ShootingAction(PlayerAction& action) {
   ChaseShell* shell = ChaseShell::Current();
   if (!shell) return;
+  if (shell->TutorialRunning()) {
+    engine::Time::timeScale = 1;
+    shell->HideTutorPrompt(true, true);
+  }
   shell->UpdateEnergy(-static_cast<float>(action.Price));
   if (action.ActionType == ActionType::Summon) {
     StartHelicopter(action);
@@ -150,6 +157,8 @@ void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
   ChaseShell* shell = ChaseShell::Current();
   RobberCar* robber = Car::Robber.Get();
   if (!shell || !robber) return;
+  if (shell->TutorialRunning()) shell->TutorNextStep();
+  if (shell->TutorTimerLoseShowing()) shell->TutorTimerLoseHide();
   PlayerAction* action = ActiveAction(*shell, cop);
   if (!action) return;
   if (cop != 3) shell->UpdateEnergy(-static_cast<float>(action->Price));

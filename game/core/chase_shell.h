@@ -36,7 +36,12 @@ class ChaseShell {
   // The tutorial: present, and running while it is not done.
   virtual bool TutorPresent() const { return false; }
   bool TutorialRunning() const { return TutorPresent() && SLS::Data().TutorDone.Value() == 0; }
+  // The tutorial's next step (it ignores the call once done), and its lose-timer lesson.
   virtual void TutorNextStep() {}
+  virtual bool TutorTimerLoseShowing() const { return false; }
+  virtual void TutorTimerLoseHide() {}
+  // The hand off-screen and the overlay away: the prompt has been followed.
+  virtual void HideTutorPrompt(bool hand, bool fade) { (void)hand, (void)fade; }
 
   // The lose timer.
   virtual bool LoseTimerGoing() const { return false; }

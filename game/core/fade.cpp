@@ -86,11 +86,12 @@ engine::Routine Fade::FadeIn(bool AndOut) {
   Hide();
 }
 
+// Real time: the first level freezes the chase for its tutorial while the cover still fades.
 engine::Routine Fade::FadeOut() {
   SetAlpha(1);
-  if (WaitTimer > 0) co_await engine::WaitSeconds(WaitTimer);
+  if (WaitTimer > 0) co_await engine::WaitRealSeconds(WaitTimer);
   while (CoverAlpha() > 0) {
-    co_await engine::WaitSeconds(StepTimer);
+    co_await engine::WaitRealSeconds(StepTimer);
     AddAlpha(-Step);
   }
   Hide();

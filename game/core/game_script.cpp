@@ -26,6 +26,7 @@ void GameScript::Start() {
   // Until the tutorial is done, only the last action button is offered.
   if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, true};
   MainScript* m = MainScript::Instance();
+  if (m) m->ShowSettings(true);
   if (m && m->EnergyBar) m->EnergyBar->ShowEnergy();
   if (m) m->BtnsInit();
   RestoreButtons(-1);
@@ -37,9 +38,11 @@ void GameScript::Start() {
 void GameScript::CheckBtnLevelText() {
   MainScript* m = MainScript::Instance();
   if (!m) return;
-  // A level without the tutorial shows the lock on the buttons it does not offer.
+  // The lock shows on the buttons a level does not offer, but not while the tutorial runs:
+  // there the buttons open one by one.
+  bool tutorial = m->TutorialRunning();
   for (size_t i = 0; i < 3; ++i)
-    if (m->btnsThirdChild[i]) m->btnsThirdChild[i]->object().SetActive(!BtnsActive[i]);
+    if (m->btnsThirdChild[i]) m->btnsThirdChild[i]->object().SetActive(!BtnsActive[i] && !tutorial);
 }
 
 void GameScript::RestoreValues() {

@@ -16,6 +16,7 @@ namespace pursuit {
 void HabScript::Start() {
   if (MainScript* m = MainScript::Instance()) {
     if (m->SniperText) m->SniperText->SetActive(false);
+    m->ShowSettings(true);
     if (m->Buttons) {
       m->Buttons->copCount = {0, 0};
       m->Buttons->UpdateCopCounts();

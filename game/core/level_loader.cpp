@@ -8,6 +8,7 @@
 #include "game/record/data.h"
 #include "game/core/fade.h"
 #include "game/core/main_script.h"
+#include "game/tutorial/tutor.h"
 
 namespace pursuit {
 namespace {
@@ -110,6 +111,7 @@ void LevelLoader::SceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
   if (kind == SceneKind::Hub) {
     currentLevel = 0;
   } else if (kind == SceneKind::Level) {
+    if (MainScript* m = Main(); m && m->Tutor) m->Tutor->TutorCheck();
     SetRestartButton(true);
     currentLevel = scene.buildIndex();
     SLS::Data().Level.SetValue(scene.buildIndex());

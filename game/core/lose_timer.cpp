@@ -2,12 +2,18 @@
 
 #include "game/core/continue_ui.h"
 #include "game/core/main_script.h"
+#include "game/record/data.h"
+#include "game/tutorial/tutor.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
 
-// The tutorial's one-time hint joins here once the tutorial exists.
-void LoseTimer::StartTimer() { TimerRob::StartTimer(); }
+void LoseTimer::StartTimer() {
+  TimerRob::StartTimer();
+  MainScript* m = MainScript::Instance();
+  if (m && m->Tutor && m->Tutor->timerLoseStep == 0 && SLS::Data().TimerLoseTutorDone.Value() == 0)
+    m->Tutor->TimerLoseTutorShow();
+}
 
 void LoseTimer::TimerOut() {
   TimerRob::TimerOut();

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/platform_info.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/view/camera.h"
 #include "game/actions/buttons.h"
@@ -18,8 +19,11 @@
 #include "game/core/game_script.h"
 #include "game/core/lose_timer.h"
 #include "game/core/lose_ui.h"
+#include "game/core/level_loader.h"
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
+#include "game/audio/settings_ui.h"
+#include "game/tutorial/tutor.h"
 #include "game/util/color_ext.h"
 #include "game/util/instance.h"
 #include "game/vehicles/robber_car.h"
@@ -34,6 +38,7 @@ std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::Androi
 void MainScript::Awake() {
   if (!self) self = this;
   ChaseShell::SetCurrent(*this, *this);
+  TutorShell::SetCurrent(*this, *this);
   IsBtnActive = {false, false, false, false};
   if (PlayerActionsCollection) {
     try {
@@ -60,6 +65,7 @@ void MainScript::Start() {
 
 void MainScript::OnDestroy() {
   if (ChaseShell::Current() == this) ChaseShell::ClearCurrent();
+  if (TutorShell::Current() == this) TutorShell::ClearCurrent();
 }
 
 void MainScript::BtnsInit() {
@@ -162,6 +168,45 @@ void MainScript::SetTargetFOV(float fov) {
 bool MainScript::ChaseLost() const {
   GameScript* game = GameScript::Instance();
   return game && game->GameCamera && game->GameCamera->Lose;
+}
+
+void MainScript::TutorNextStep() {
+  if (Tutor) Tutor->NextStep();
+}
+
+bool MainScript::TutorTimerLoseShowing() const { return Tutor && Tutor->timerLoseStep == 1; }
+
+void MainScript::TutorTimerLoseHide() {
+  if (Tutor) Tutor->TimerLoseTutorHide();
+}
+
+void MainScript::HideTutorPrompt(bool hand, bool fade) {
+  if (hand && tutorHand) tutorHand->anchoredPosition = Tutor::HiddenHand;
+  if (fade) ShowTutorFade(false);
+}
+
+void MainScript::ShowTutorFade(bool shown) {
+  if (tutorFade) tutorFade->SetActive(shown);
+}
+
+bool MainScript::InHub() const { return LevelLoader && LevelLoader->inHab; }
+
+void MainScript::SetEnergy(float energy) {
+  if (!EnergyBar) return;
+  EnergyBar->Energy = energy;
+  EnergyBar->UpdateBar(0);
+}
+
+void MainScript::SetLevelButtons(const std::array<bool, 4>& flags) {
+  if (GameScript* game = GameScript::Instance()) game->BtnsActive = flags;
+}
+
+void MainScript::ShowLoseTimerHint(bool shown) {
+  if (LoseTimer && LoseTimer->timerTutorText) LoseTimer->timerTutorText->SetActive(shown);
+}
+
+void MainScript::ShowSettings(bool shown) {
+  if (SettingsUI) SettingsUI->object().SetActive(shown);
 }
 
 }  // namespace pursuit

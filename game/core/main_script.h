@@ -9,9 +9,11 @@
 #include "engine/core/ref.h"
 #include "game/core/chase_shell.h"
 #include "game/core/level_enemy_ui.h"
+#include "game/tutorial/tutor_shell.h"
 
 namespace engine {
 class Image;
+class RectTransform;
 class Template;
 class Text;
 }  // namespace engine
@@ -32,11 +34,13 @@ class NewItemScreen;
 class TimePay;
 class NewsLine;
 class PlayerActionsCollection;
+class SettingsUI;
+class Tutor;
 class WinUI;
 
 // It is also the shell the chase's units ask (ChaseShell): the panels, timers, bar and meter
 // it registers live above those units.
-class MainScript : public engine::Component, public ChaseShell {
+class MainScript : public engine::Component, public ChaseShell, public TutorShell {
  public:
   static MainScript* Instance();
 
@@ -74,6 +78,10 @@ class MainScript : public engine::Component, public ChaseShell {
   engine::Ref<pursuit::HubGame> HubGame;  // while the hub is loaded
   engine::Ref<pursuit::Money> Money;
   std::array<bool, 4> IsBtnActive{};
+  engine::Ref<pursuit::SettingsUI> SettingsUI;
+  engine::Ref<pursuit::Tutor> Tutor;  // may be absent
+  engine::Ref<engine::SceneObject> tutorFade;
+  engine::Ref<engine::RectTransform> tutorHand;
 
   void Awake() override;
   void Start() override;
@@ -90,7 +98,6 @@ class MainScript : public engine::Component, public ChaseShell {
   void SetActionBarActive(bool active) override;
   bool BtnIsActive(int index) const override;
   void RestoreButtons(int index) override;
-  void DisableButtons() override;
   pursuit::PlayerActionsCollection* Catalogue() const override;
   bool EnergyUnlimited() const override { return UnlimitedEnergy; }
   float CurrentEnergy() const override;
@@ -110,6 +117,27 @@ class MainScript : public engine::Component, public ChaseShell {
   const engine::Template* ShootParticleTemplate() const override { return ShootParticle; }
   const engine::Template* MiniShootParticleTemplate() const override { return MiniShootParticle; }
   void ShowSniperText(bool shown) override;
+  bool TutorPresent() const override { return static_cast<bool>(Tutor); }
+  void TutorNextStep() override;
+  bool TutorTimerLoseShowing() const override;
+  void TutorTimerLoseHide() override;
+  void HideTutorPrompt(bool hand, bool fade) override;
+
+  // TutorShell.
+  engine::RectTransform* TutorHand() const override { return tutorHand.Get(); }
+  void ShowTutorFade(bool shown) override;
+  bool InHub() const override;
+  void SetUnlimitedEnergy(bool unlimited) override { UnlimitedEnergy = unlimited; }
+  float Energy() const override { return CurrentEnergy(); }
+  void SetEnergy(float energy) override;
+  void RefreshEnergy() override { UpdateEnergy(0); }
+  void SetButtonsPressable(const std::array<bool, 4>& flags) override { IsBtnActive = flags; }
+  void SetLevelButtons(const std::array<bool, 4>& flags) override;
+  void EnableButton(int index) override { BtnSetActive(index, true, false); }
+  void DisableButtons() override;
+  void ShowLoseTimerHint(bool shown) override;
+  // The settings corner, hidden behind the full-screen panels.
+  void ShowSettings(bool shown);
 
   static std::optional<int> getSDKInt();
 

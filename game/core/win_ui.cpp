@@ -7,6 +7,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "game/core/new_item_screen.h"
+#include "game/util/haptics.h"
 #include "game/record/data.h"
 
 namespace pursuit {
@@ -30,6 +31,8 @@ void WinUI::Start() {
 void WinUI::Show() {
   BaseUI::Show();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::VICTORY);
+  if (MainScript* main = MainScript::Instance()) main->ShowSettings(false);
+  Haptics::Medium();
   SetShown(noThanks, false);
   SetShown(nextLevel, false);
   Data& data = SLS::Data();

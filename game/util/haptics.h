@@ -10,6 +10,7 @@ struct Haptics {
   enum class Tap { Light, Medium };
 
   static inline std::function<void(Tap)> sink;  // empty: nothing vibrates
+  static inline bool enabled = true;            // the player's vibration switch
   static inline int lightTaps = 0;
   static inline int mediumTaps = 0;
 
@@ -17,11 +18,14 @@ struct Haptics {
   static void Medium() { Send(Tap::Medium); }
   static void Reset() {
     sink = nullptr;
+    enabled = true;
     lightTaps = mediumTaps = 0;
   }
 
  private:
   static void Send(Tap tap) {
+    // Switched off, the plug-in drops the tap: nothing counts.
+    if (!enabled) return;
     ++(tap == Tap::Light ? lightTaps : mediumTaps);
     if (sink) sink(tap);
   }

@@ -153,7 +153,8 @@ TEST_F(ProgramTest, HeadlessRunTracesEverySecondAndSavesProgress) {
     EXPECT_EQ(lines[i]["t"], i + 1);
     EXPECT_EQ(lines[i]["scene"], "Level1");
     EXPECT_EQ(lines[i]["level"], 1);
-    EXPECT_EQ(lines[i]["timeScale"], 1.0);
+    // The tutorial stops the chase 2 s in, for its first prompt.
+    EXPECT_EQ(lines[i]["timeScale"], i + 1 < 3 ? 1.0 : 0.0) << lines[i];
   }
 
   auto [dumpCode, dump] = RunPursuit("--dump-store --data-dir " + (dir / "data").string());
@@ -181,6 +182,9 @@ TEST_F(ProgramTest, StartsInTheLevelAskedFor) {
 
 TEST_F(ProgramTest, TheTraceFollowsTheRobberAlongItsRoute) {
   fs::path trace = dir / "trace.jsonl";
+  // A player past the tutorial, which would stop the chase for its prompts.
+  fs::create_directories(dir / "data");
+  engine::KeyValueStore::Open(dir / "data" / "store.db")->SetInt("1", 1);
   auto [code, out] = RunPursuit("--headless --level 2 --seconds 30 --data-dir " + (dir / "data").string() +
                                 " --trace " + trace.string());
   ASSERT_EQ(code, 0);

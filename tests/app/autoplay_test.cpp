@@ -68,6 +68,7 @@ TEST_F(AutoplayTest, TheBotWinsLevelTwoAndComesBackToTheHubWithLevelThreeAndTheM
 
 TEST_F(AutoplayTest, TheLoseBotPlaysOutTheTimerTheContinueAndLosePanelsAndEndsInTheHub) {
   FromTheHub(2);
+  record().TimerLoseTutorDone.SetValue(1);  // the lesson would have the bot call a second car
   Autoplay bot(AutoplayMode::Lose);
   bool leftTheHub = false;
   ASSERT_TRUE(Play(bot, 240, [&] {
@@ -154,6 +155,13 @@ TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo)
 
   fs::remove_all(dir / "data");
   SetUp();
+  // Past both lessons: the lose-timer lesson has the bot call a second car, which may win.
+  fs::create_directories(dir / "data");
+  {
+    auto store = engine::KeyValueStore::Open(dir / "data" / "store.db");
+    store->SetInt("1", 1);
+    store->SetInt("2", 1);
+  }
   std::vector<nlohmann::json> lose = Run("lose");
   ASSERT_FALSE(lose.empty());
   std::set<std::string> shown;

@@ -103,6 +103,7 @@ TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {
 
 TEST_F(OutcomeTest, TheLoseTimerRunningOutWithTheRobberFreeOffersToContinue) {
   InLevel(2);
+  record().TimerLoseTutorDone.SetValue(1);
   main().LoseTimer->StartTimer();
   ASSERT_TRUE(FramesUntil([&] { return main().ContinueUI->IsActive; }, 40 * 30));
   EXPECT_EQ(main().LoseTimer->value, 0);

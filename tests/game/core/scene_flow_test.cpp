@@ -235,6 +235,10 @@ TEST_F(SceneFlowTest, LockLabelsShowForButtonsTheLevelDoesNotOffer) {
   GameScript& g = *GameScript::Instance();
   g.BtnsActive = {true, false, true, false};
   g.CheckBtnLevelText();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(m.btnsThirdChild[i]->object().activeSelf()) << "no lock while the tutorial opens the buttons";
+  record().TutorDone.SetValue(1);
+  g.CheckBtnLevelText();
   EXPECT_FALSE(m.btnsThirdChild[0]->object().activeSelf());
   EXPECT_TRUE(m.btnsThirdChild[1]->object().activeSelf());
   EXPECT_FALSE(m.btnsThirdChild[2]->object().activeSelf());

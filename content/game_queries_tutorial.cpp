@@ -1,0 +1,41 @@
+#include "content/game_queries.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/main_script.h"
+#include "game/record/data.h"
+
+namespace pursuit {
+
+std::optional<glm::vec2> GameQueries::TutorHandAt() const {
+  MainScript* m = MainScript::Instance();
+  engine::RectTransform* hand = m ? m->tutorHand.Get() : nullptr;
+  if (!hand || !hand->object().activeInHierarchy()) return std::nullopt;
+  engine::Rect r = hand->ScreenRect();
+  // Off-screen is where the hand goes when it points at nothing.
+  if (r.x + r.width <= 0 || r.y + r.height <= 0) return std::nullopt;
+  return r.center();
+}
+
+bool GameQueries::TutorialDone() const { return SLS::Data().TutorDone.Value() != 0; }
+
+bool GameQueries::TutorFadeShown() const {
+  MainScript* m = MainScript::Instance();
+  return m && m->tutorFade && m->tutorFade->activeInHierarchy();
+}
+
+std::optional<int> GameQueries::ActionButtonUnder(float x) const {
+  MainScript* m = MainScript::Instance();
+  if (!m) return std::nullopt;
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* b = m->Btns[i].Get();
+    if (!b || !b->object().activeInHierarchy()) continue;
+    engine::RectTransform* rect = b->rectTransform();
+    if (!rect) continue;
+    engine::Rect r = rect->ScreenRect();
+    if (x >= r.x && x < r.x + r.width) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pursuit

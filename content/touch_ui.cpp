@@ -1,0 +1,122 @@
+#include "content/touch_ui.h"
+
+#include <string>
+
+#include "content/palette.h"
+#include "content/scene_kit.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/audio/settings_ui.h"
+#include "game/core/lose_timer.h"
+#include "game/core/main_script.h"
+#include "game/tutorial/tutor.h"
+#include "game/view/input_controller.h"
+
+namespace pursuit::content {
+namespace {
+
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Widget;
+namespace m = metrics;
+
+constexpr float kCorner = 126;  // the smallest touch target
+constexpr float kCornerGap = 24;
+
+engine::Button& CornerButton(SceneObject& parent, const std::string& name, float y, const std::string& sprite,
+                             engine::Ref<engine::Image>& icon) {
+  RectTransform& r = Widget(parent, name, {0, 1}, {0, 1}, {0, 1}, {m::SideMargin, y}, {kCorner, kCorner});
+  AddImage(r.object(), "round_button", palette::Panel);
+  RectTransform& i = Widget(r.object(), "Icon", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, -30});
+  icon = &AddImage(i.object(), sprite, palette::Text);
+  icon->raycastTarget = false;
+  return r.object().AddComponent<engine::Button>();
+}
+
+template <class T>
+void OnClick(engine::Button& button, T& target, void (T::*method)()) {
+  engine::Ref<T> ref(target);
+  button.onClick.AddPersistent([ref, method] {
+    if (ref) (ref.Get()->*method)();
+  });
+}
+
+void BuildSettings(SceneObject& canvas, MainScript& main) {
+  RectTransform& corner = Widget(canvas, "SettingsUI", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  SettingsUI& ui = corner.object().AddComponent<SettingsUI>();
+  ui.imagesAlpha = 1;
+  ui.backgroundAlpha = palette::Panel.a;
+  ui.soundOn = "sound_on", ui.soundOff = "sound_off";
+  ui.musicOn = "music_on", ui.musicOff = "music_off";
+  ui.vibrationOn = "vibration_on", ui.vibrationOff = "vibration_off";
+  // Under the news strip, on the left; the row unfolds downwards.
+  const float top = -m::TopMargin - 16;
+  engine::Button& settings = CornerButton(corner.object(), "SettingsButton", top, "settings", ui.settings);
+  ui.settingsButton = settings;
+  OnClick(settings, ui, &SettingsUI::OnClickOnSettings);
+  struct Switch {
+    const char* name;
+    const char* sprite;
+    engine::Ref<engine::Button>* button;
+    engine::Ref<engine::Image>* icon;
+    void (SettingsUI::*click)();
+  };
+  const Switch switches[] = {
+      {"SoundButton", "sound_on", &ui.soundButton, &ui.sound, &SettingsUI::OnSoundClick},
+      {"MusicButton", "music_on", &ui.musicButton, &ui.music, &SettingsUI::OnMusicClick},
+      {"VibrationButton", "vibration_on", &ui.vibrationButton, &ui.vibration, &SettingsUI::OnVibrationClick},
+      {"AboutButton", "about", &ui.aboutButton, &ui.about, &SettingsUI::OnAboutClick},
+  };
+  float y = top;
+  for (const Switch& s : switches) {
+    y -= kCorner + kCornerGap;
+    engine::Button& b = CornerButton(corner.object(), s.name, y, s.sprite, *s.icon);
+    *s.button = b;
+    OnClick(b, ui, s.click);
+    b.object().SetActive(false);  // folded
+  }
+  // Only the buttons take presses; the panel's own rect is the whole screen.
+  corner.object().SetActive(false);
+  main.SettingsUI = ui;
+}
+
+void BuildLoseTimerHint(MainScript& main) {
+  if (!main.LoseTimer) return;
+  RectTransform& r = Widget(main.LoseTimer->object(), "TutorText", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {900, 130});
+  AddImage(r.object(), "panel", palette::Panel).raycastTarget = false;
+  RectTransform& label = Widget(r.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
+  engine::Text& text = AddText(label.object(), "NO POLICE ON THE ROAD!\nCALL A CAR BEFORE THE TIME RUNS OUT", 44, palette::Text);
+  text.alignment = engine::TextAlignment::MiddleCenter;
+  text.raycastTarget = false;
+  r.object().SetActive(false);
+  main.LoseTimer->timerTutorText = r.object();
+}
+
+}  // namespace
+
+void BuildTutorOverlay(SceneObject& canvas, MainScript& main) {
+  RectTransform& fade = Widget(canvas, "TutorFade", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Presses go through: the pressable flags decide what a press does.
+  AddImage(fade.object(), "white", engine::Color{0, 0, 0, 0.55f}).raycastTarget = false;
+  fade.object().SetActive(false);
+  main.tutorFade = fade.object();
+}
+
+void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
+  scene.CreateObject("InputController").AddComponent<InputController>();
+
+  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 10);
+  BuildSettings(settingsCanvas, main);
+
+  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);
+  // Anchored at the bottom left, so the hand's positions are reference-canvas points.
+  RectTransform& hand = Widget(tutorCanvas, "TutorHand", {0, 0}, {0, 0}, {0.5f, 0.5f}, Tutor::HiddenHand, {150, 190});
+  AddImage(hand.object(), "hand", palette::Text).raycastTarget = false;
+  main.tutorHand = hand;
+  main.Tutor = scene.CreateObject("Tutor").AddComponent<Tutor>();
+  BuildLoseTimerHint(main);
+}
+
+}  // namespace pursuit::content

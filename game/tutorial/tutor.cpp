@@ -1,0 +1,166 @@
+#include "game/tutorial/tutor.h"
+
+#include <array>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
+#include "game/record/data.h"
+#include "game/tutorial/tutor_shell.h"
+
+namespace pursuit {
+namespace {
+
+constexpr std::array<bool, 4> kNone{false, false, false, false};
+constexpr std::array<bool, 4> kAll{true, true, true, true};
+
+TutorShell* Shell() { return TutorShell::Current(); }
+
+void Freeze(bool frozen) { engine::Time::timeScale = frozen ? 0.0f : 1.0f; }
+
+void Overlay(bool shown) {
+  if (TutorShell* s = Shell()) s->ShowTutorFade(shown);
+}
+
+}  // namespace
+
+bool Tutor::InProgress() { return SLS::Data().TutorDone.Value() == 0; }
+
+void Tutor::HideHand() {
+  if (TutorShell* s = Shell(); s && s->TutorHand()) s->TutorHand()->anchoredPosition = HiddenHand;
+}
+
+void Tutor::PointHand(glm::vec2 at) {
+  TutorShell* s = Shell();
+  engine::RectTransform* hand = s ? s->TutorHand() : nullptr;
+  if (!hand) return;
+  // Upside down: the finger points at the button below it.
+  hand->transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0)));
+  hand->anchoredPosition = at;
+  StartRoutine(HandMove());
+}
+
+void Tutor::TutorCheck() {
+  TutorShell* s = Shell();
+  if (SLS::Data().TutorDone.Value() != 0 || !s || s->InHub()) return;
+  s->SetUnlimitedEnergy(true);
+  s->RefreshEnergy();
+  HideHand();
+  s->SetButtonsPressable(kNone);
+  StartRoutine(TutorBody1());
+}
+
+void Tutor::NextStep() {
+  if (SLS::Data().TutorDone.Value() != 0) return;
+  ++step;
+  HideHand();
+  if (TutorShell* s = Shell()) s->DisableButtons();
+  StopAllRoutines();
+  engine::log::Info("tutorial step " + std::to_string(step));
+  switch (step) {
+    case 1:
+      StartRoutine(TutorBody2());
+      break;
+    case 2:
+      StartRoutine(TutorBody3());
+      break;
+    case 3:
+      StartRoutine(TutorBody5());
+      break;
+    case 4:
+      Finish();
+      break;
+    default:
+      break;
+  }
+}
+
+void Tutor::Finish() {
+  TutorShell* s = Shell();
+  if (s) {
+    s->SetUnlimitedEnergy(false);
+    s->RefreshEnergy();
+  }
+  HideHand();
+  Overlay(false);
+  SLS::Data().TutorDone.SetValue(1);
+  if (s) {
+    s->SetLevelButtons(kAll);
+    s->SetButtonsPressable(kAll);
+    for (int i = 0; i < 3; ++i) s->EnableButton(i);
+  }
+  StopAllRoutines();
+}
+
+engine::Routine Tutor::TutorBody1() {
+  Freeze(false);
+  co_await engine::WaitSeconds(2);
+  if (TutorShell* s = Shell()) s->EnableButton(0);
+  Freeze(true);
+  Overlay(true);
+  PointHand(PoliceHand);
+}
+
+engine::Routine Tutor::TutorBody2() {
+  Freeze(false);
+  Overlay(false);
+  co_await engine::WaitSeconds(2);
+  Overlay(true);
+  if (TutorShell* s = Shell()) s->EnableButton(1);
+  Freeze(true);
+  PointHand(ShootHand);
+}
+
+engine::Routine Tutor::TutorBody3() {
+  Freeze(false);
+  Overlay(false);
+  co_await engine::WaitSeconds(2);
+  Overlay(true);
+  if (TutorShell* s = Shell()) s->EnableButton(2);
+  Freeze(true);
+  PointHand(BlockHand);
+}
+
+engine::Routine Tutor::TutorBody5() {
+  co_await engine::WaitRealSeconds(1);
+  PointHand({screen.x * 0.5f, screen.y * 0.75f});
+}
+
+engine::Routine Tutor::HandMove() {
+  // One small move per frame in real time, so the hand bobs while the game is frozen.
+  for (;;) {
+    for (float dir : {0.5f, -0.5f}) {
+      for (int i = 0; i < 100; ++i) {
+        if (TutorShell* s = Shell(); s && s->TutorHand()) s->TutorHand()->anchoredPosition.y += dir;
+        co_await engine::WaitRealSeconds(0.001);
+      }
+    }
+  }
+}
+
+void Tutor::TimerLoseTutorShow() {
+  TutorShell* s = Shell();
+  if (!s) return;
+  if (s->Energy() < 100) s->SetEnergy(150);
+  s->ShowLoseTimerHint(true);
+  timerLoseStep = 1;
+  s->EnableButton(0);
+  Freeze(true);
+  Overlay(true);
+  PointHand(PoliceHand);
+}
+
+void Tutor::TimerLoseTutorHide() {
+  if (TutorShell* s = Shell()) s->ShowLoseTimerHint(false);
+  Freeze(false);
+  timerLoseStep = 0;
+  SLS::Data().TimerLoseTutorDone.SetValue(1);
+  HideHand();
+  Overlay(false);
+}
+
+}  // namespace pursuit
