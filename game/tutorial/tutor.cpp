@@ -41,7 +41,9 @@ void Tutor::PointHand(glm::vec2 at) {
   // Upside down: the finger points at the button below it.
   hand->transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0)));
   hand->anchoredPosition = at;
-  StartRoutine(HandMove());
+  // One bobbing at a time: the lose-timer lesson points while the last one may still run.
+  StopRoutine(handMove_);
+  handMove_ = StartRoutine(HandMove());
 }
 
 void Tutor::TutorCheck() {

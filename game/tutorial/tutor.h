@@ -37,6 +37,7 @@ class Tutor : public engine::Component {
   void HideHand();
   void PointHand(glm::vec2 at);
   void Finish();
+  engine::RoutineHandle handMove_;
 };
 
 }  // namespace pursuit

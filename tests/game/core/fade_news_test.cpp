@@ -72,8 +72,10 @@ TEST_F(CoverTest, ShowMessageWhileShownChangesNothing) {
   EXPECT_EQ(fade->Text[0]->text, "CAUGHT");
 }
 
-TEST_F(CoverTest, AFadeHaltsWhileTimeIsFrozen) {
-  fade->StartFadeOut();
+// A fade in halts while the game is frozen; the cover lifting after a load runs on, so a
+// level that freezes at once (the first level's tutorial) is not left under it.
+TEST_F(CoverTest, AFadeInHaltsWhileTimeIsFrozenAndTheFadeOutRunsOn) {
+  fade->StartFadeIn(false);
   Frames(20);
   float alpha = fade->CoverAlpha();
   engine::Time::timeScale = 0;
@@ -81,7 +83,15 @@ TEST_F(CoverTest, AFadeHaltsWhileTimeIsFrozen) {
   EXPECT_EQ(fade->CoverAlpha(), alpha);
   engine::Time::timeScale = 1;
   Frames(2);
+  EXPECT_GT(fade->CoverAlpha(), alpha);
+
+  fade->StartFadeOut();
+  Frames(20);
+  alpha = fade->CoverAlpha();
+  engine::Time::timeScale = 0;
+  Frames(50);
   EXPECT_LT(fade->CoverAlpha(), alpha);
+  engine::Time::timeScale = 1;
 }
 
 TEST_F(CoverTest, ACoverWithoutImagesEndsAtOnce) {

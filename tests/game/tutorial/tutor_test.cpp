@@ -1,0 +1,243 @@
+#include "game/tutorial/tutor.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/actions/block_timer.h"
+#include "game/actions/buttons.h"
+#include "game/core/level_units.h"
+#include "game/actions/sniper.h"
+#include "game/util/haptics.h"
+#include "game/audio/settings_ui.h"
+#include "game/core/game_script.h"
+#include "game/core/level_loader.h"
+#include "game/core/lose_timer.h"
+#include "game/core/main_script.h"
+#include "game/economy/energy_bar.h"
+#include "game/view/input_controller.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit::testing {
+namespace {
+
+class TutorTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Haptics::Reset();
+  }
+  MainScript& main() { return *MainScript::Instance(); }
+  Tutor& tutor() { return *main().Tutor; }
+  glm::vec2 hand() { return main().tutorHand->anchoredPosition; }
+  // A fresh player: the first level opens on its own.
+  void FirstLevel() {
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level1"; }, 20));
+  }
+  // The hand bobs up to 50 units above the point it was sent to.
+  void ExpectHandAt(glm::vec2 at) {
+    EXPECT_EQ(hand().x, at.x);
+    EXPECT_GE(hand().y, at.y);
+    EXPECT_LE(hand().y, at.y + 50);
+  }
+  void Press(int button) { main().Buttons->ButtonClick(button); }
+  void UntilFrozen() { ASSERT_TRUE(FramesUntil([] { return engine::Time::timeScale == 0; }, 40 * 5)); }
+};
+
+TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHandBobbing) {
+  FirstLevel();
+  EXPECT_TRUE(main().UnlimitedEnergy);
+  Frames(70);  // 1.75 s
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(hand(), Tutor::HiddenHand);
+  UntilFrozen();
+  EXPECT_TRUE(main().IsBtnActive[0]);
+  EXPECT_FALSE(main().IsBtnActive[1] || main().IsBtnActive[2]);
+  EXPECT_TRUE(main().tutorFade->activeSelf());
+  ExpectHandAt(Tutor::PoliceHand);
+  Frames(50);
+  EXPECT_NEAR(hand().y, 525, 1) << "bobbing in real time while frozen";
+  EXPECT_EQ(hand().x, 160);
+
+  Press(1);
+  Press(2);
+  EXPECT_EQ(tutor().step, 0) << "buttons not asked for do nothing";
+  EXPECT_EQ(Car::CopsCount, 0);
+  const float energy = main().EnergyBar->Energy;
+  Press(0);
+  Frames(2);
+  EXPECT_EQ(tutor().step, 1);
+  EXPECT_EQ(main().EnergyBar->Energy, energy) << "free while the tutorial runs";
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(hand(), Tutor::HiddenHand);
+  UntilFrozen();
+  ExpectHandAt(Tutor::ShootHand);
+  EXPECT_TRUE(main().IsBtnActive[1]);
+}
+
+TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
+  FirstLevel();
+  UntilFrozen();
+  Press(0);
+  UntilFrozen();
+  Press(1);
+  Frames(1);
+  EXPECT_EQ(tutor().step, 1) << "the aim is open: the shot completes this step";
+  ASSERT_TRUE(main().Units() && main().Units()->Sniper);
+  main().Units()->Sniper->Shoot();
+  EXPECT_EQ(tutor().step, 2);
+  UntilFrozen();
+  ExpectHandAt(Tutor::BlockHand);
+  Press(2);
+  EXPECT_EQ(tutor().step, 3) << "the press itself";
+  EXPECT_EQ(engine::Time::timeScale, 0) << "the window freezes the chase in the tutorial";
+  Frames(60);
+  ExpectHandAt({540, 1440});
+  ASSERT_TRUE(main().BlockWindow());
+  main().BlockWindow()->TimerOut();  // the window closing after the last roadblock
+  Frames(2);
+  EXPECT_EQ(tutor().step, 4);
+  EXPECT_EQ(record().TutorDone.Value(), 1);
+  EXPECT_FALSE(main().UnlimitedEnergy);
+  EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true}));
+  EXPECT_FALSE(main().tutorFade->activeSelf());
+  const float before = main().EnergyBar->Energy;
+  Press(0);
+  Frames(1);
+  EXPECT_LT(main().EnergyBar->Energy, before) << "police cars cost energy again";
+}
+
+TEST_F(TutorTest, AQuitMidwayStartsAgainFromTheFirstStep) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pursuit_tutor_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  GameOptions options = Options();
+  options.dataDir = dir;
+  auto relaunch = [&] {
+    host.reset();
+    Car::ResetRegistry();
+    engine::Time::Reset();
+    host = std::make_unique<GameHost>(options);
+  };
+  relaunch();
+  FirstLevel();
+  UntilFrozen();
+  Press(0);
+  Frames(2);
+  ASSERT_EQ(tutor().step, 1);
+  host->Quit();
+  relaunch();
+  FirstLevel();
+  EXPECT_EQ(record().TutorDone.Value(), 0);
+  EXPECT_EQ(tutor().step, 0);
+  UntilFrozen();
+  ExpectHandAt(Tutor::PoliceHand);
+  host.reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(TutorTest, WithTheTutorialDoneNothingStartsAndNextStepDoesNothing) {
+  record().TutorDone.SetValue(1);
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+  main().LevelLoader->LoadLevel(1);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level1"; }, 20));
+  Frames(40 * 4);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_FALSE(main().UnlimitedEnergy);
+  tutor().NextStep();
+  EXPECT_EQ(tutor().step, 0);
+  EXPECT_EQ(hand(), Tutor::HiddenHand);
+}
+
+TEST_F(TutorTest, TheLoseTimerLessonTopsUpBelowHundredOnlyAndRunsOnce) {
+  record().TutorDone.SetValue(1);
+  record().Level.SetValue(2);
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+  main().LevelLoader->LoadLevel(2);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level2"; }, 20));
+  Frames(2);
+  for (auto [energy, expected] : {std::pair{99.0f, 150.0f}, std::pair{100.0f, 100.0f}}) {
+    main().EnergyBar->Energy = energy;
+    tutor().timerLoseStep = 0;
+    main().LoseTimer->StartTimer();
+    EXPECT_EQ(main().EnergyBar->Energy, expected) << energy;
+    EXPECT_EQ(tutor().timerLoseStep, 1);
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_TRUE(main().LoseTimer->timerTutorText->activeSelf());
+    ExpectHandAt(Tutor::PoliceHand);
+  }
+  Press(0);
+  Frames(1);
+  EXPECT_EQ(tutor().timerLoseStep, 0);
+  EXPECT_EQ(record().TimerLoseTutorDone.Value(), 1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  main().LoseTimer->StopTimer();
+  main().LoseTimer->StartTimer();
+  EXPECT_EQ(tutor().timerLoseStep, 0) << "never again";
+  EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// ---- the settings corner
+
+TEST_F(TutorTest, TheSettingsFadeReversesMidwayAndSwitchesWriteTheRecord) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  ASSERT_TRUE(s.object().activeSelf()) << "shown in a level";
+  s.OnClickOnSettings();
+  Frames(4);  // 0.1 s into the 0.2 s fade
+  ASSERT_TRUE(s.vibrationButton->object().activeSelf());
+  float half = s.vibration->color.a;
+  EXPECT_GT(half, 0.3f);
+  EXPECT_LT(half, 0.8f);
+  s.OnClickOnSettings();
+  EXPECT_GT(s.vibration->color.a, 0.85f) << "closing starts from its beginning";
+  Frames(9);
+  EXPECT_EQ(s.vibration->color.a, 0);
+  EXPECT_FALSE(s.vibrationButton->object().activeSelf());
+
+  s.OnVibrationClick();
+  EXPECT_FALSE(record().VibrationEnabled.Value());
+  EXPECT_EQ(Haptics::lightTaps, 0);
+  s.OnVibrationClick();
+  EXPECT_TRUE(record().VibrationEnabled.Value());
+  EXPECT_EQ(Haptics::lightTaps, 1) << "one light tap on turning it on";
+  s.OnSoundClick();
+  EXPECT_FALSE(record().SoundEnabled.Value());
+  EXPECT_EQ(s.sound->sprite, s.soundOff);
+}
+
+TEST_F(TutorTest, AHoldAnywhereFoldsTheSettingsRow) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  s.OnClickOnSettings();
+  Frames(10);
+  ASSERT_TRUE(s.settingsOpened);
+  host->pointer().Press({540, 1000});
+  Frames(12);
+  host->pointer().Release({540, 1000});
+  Frames(10);
+  EXPECT_FALSE(s.settingsOpened);
+  EXPECT_FALSE(s.soundButton->object().activeSelf());
+}
+
+TEST_F(TutorTest, WithoutSwitchesOpeningOnlyFlipsTheFlag) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  s.soundButton = s.musicButton = s.vibrationButton = s.aboutButton = {};
+  s.OnClickOnSettings();
+  Frames(10);
+  EXPECT_TRUE(s.settingsOpened);
+  s.OnClickOnSettings();
+  Frames(10);
+  EXPECT_FALSE(s.settingsOpened);
+}
+
+}  // namespace
+}  // namespace pursuit::testing
