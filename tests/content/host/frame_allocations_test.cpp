@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/game_host.h"
+#include "game/record/data.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/car_controller.h"
@@ -60,6 +61,7 @@ long AllocationsOverSteadyFrames(int level, int frames) {
   GameOptions options;
   options.startLevel = level;
   GameHost host(options);
+  SLS::Data().TutorDone.SetValue(1);  // the tutorial would stop the chase for its prompts
   host.Start();
   const std::string scene = "Level" + std::to_string(level);
   for (int i = 0; i < 400 && host.PlayScene() != scene; ++i) host.Frame(kFrame);
