@@ -107,7 +107,7 @@ void BuildTutorOverlay(SceneObject& canvas, MainScript& main) {
 void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   scene.CreateObject("InputController").AddComponent<InputController>();
 
-  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 10);
+  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 15);
   BuildSettings(settingsCanvas, main);
 
   SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);

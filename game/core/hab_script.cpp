@@ -31,7 +31,10 @@ void HabScript::Start() {
 }
 
 void HabScript::NextLevel() {
-  if (MainScript* m = MainScript::Instance(); m && m->LevelLoader) m->LevelLoader->LoadLevel(SLS::Data().Level.Value());
+  MainScript* m = MainScript::Instance();
+  if (!m) return;
+  m->ShowSettings(false);  // the level shows it again when it starts
+  if (m->LevelLoader) m->LevelLoader->LoadLevel(SLS::Data().Level.Value());
 }
 
 void HabScript::PlayButtonClick() {

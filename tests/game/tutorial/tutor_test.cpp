@@ -227,6 +227,20 @@ TEST_F(TutorTest, AHoldAnywhereFoldsTheSettingsRow) {
   EXPECT_FALSE(s.soundButton->object().activeSelf());
 }
 
+TEST_F(TutorTest, TheSettingsCornerShowsInTheHubAndLevelsAndHidesBehindTheWinPanel) {
+  record().TutorDone.SetValue(1);
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+  Frames(1);
+  EXPECT_TRUE(main().SettingsUI->object().activeSelf()) << "hub";
+  main().LevelLoader->LoadLevel(1);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level1"; }, 20));
+  Frames(1);
+  EXPECT_TRUE(main().SettingsUI->object().activeSelf()) << "level";
+  main().ShowWin();
+  EXPECT_FALSE(main().SettingsUI->object().activeSelf()) << "win panel";
+}
+
 TEST_F(TutorTest, WithoutSwitchesOpeningOnlyFlipsTheFlag) {
   FirstLevel();
   SettingsUI& s = *main().SettingsUI;
