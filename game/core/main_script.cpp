@@ -22,6 +22,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
+#include "game/util/haptics.h"
 #include "game/audio/settings_ui.h"
 #include "game/tutorial/tutor.h"
 #include "game/util/color_ext.h"
@@ -61,6 +62,8 @@ void MainScript::Start() {
   if (Btns[0]) startBtnBackColor = Btns[0]->color;
   if (MusicManager* music = MusicManager::Instance()) music->Init();
   if (SoundManager* sound = SoundManager::Instance()) sound->Init();
+  // The switch holds from the first frame, before the settings corner is first shown.
+  Haptics::enabled = SLS::Data().VibrationEnabled.Value();
 }
 
 void MainScript::OnDestroy() {

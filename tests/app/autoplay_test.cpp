@@ -18,6 +18,7 @@
 #include "engine/platform/key_value_store.h"
 #include "game/core/continue_ui.h"
 #include "game/core/main_script.h"
+#include "game/tutorial/tutor.h"
 #include "game/vehicles/car.h"
 #include "tests/support/game_fixture.h"
 
@@ -50,6 +51,21 @@ class AutoplayTest : public pursuit::testing::GameFixture {
   std::set<std::string> panels;
   double inLevel = 0;  // seconds of frames spent in a level
 };
+
+TEST_F(AutoplayTest, FromAFreshRecordTheBotFollowsTheTutorialsHandToTheHubAndWinsLevelTwo) {
+  Start();
+  Autoplay bot(AutoplayMode::Win);
+  bool sawHub = false, sawLevel2 = false;
+  ASSERT_TRUE(Play(bot, 600, [&] {
+    sawHub = sawHub || host->PlayScene() == "Hab";
+    sawLevel2 = sawLevel2 || host->PlayScene() == "Level2";
+    return sawLevel2 && host->PlayScene() == "Hab";
+  }));
+  EXPECT_TRUE(sawHub);
+  EXPECT_EQ(record().TutorDone.Value(), 1);
+  EXPECT_EQ(record().Level.Value(), 3);
+  EXPECT_EQ(MainScript::Instance()->Tutor->step, 4);
+}
 
 TEST_F(AutoplayTest, TheBotWinsLevelTwoAndComesBackToTheHubWithLevelThreeAndTheMoney) {
   FromTheHub(2);
