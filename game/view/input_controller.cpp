@@ -50,7 +50,8 @@ void InputController::Update() {
   }
   if (engine::Input::GetButtonDown("Fire1") && allowed) {
     holdStartPosition = p;
-    holdCheckStarted = true;
+    // A press already released in this frame (a quick tap between two frames) can be no hold.
+    holdCheckStarted = engine::Input::GetButton("Fire1");
     // A short press released without a tap listener would leave its time to the next press.
     holdTime = 0;
     OnTouch.Invoke();
