@@ -124,6 +124,40 @@ Sprite Arrow() {
 
 Sprite Dot(float radius) { return Icon({Shape(Kind::Circle, {0.5f, 0.5f}, {}, radius)}); }
 
+// The settings corner's icons; "off" adds a slash across the "on" picture.
+Sprite Slashed(Sprite s) {
+  s.shapes.push_back(Shape(Kind::Line, {0.15f, 0.15f}, {0.85f, 0.85f}, 0, 0.09f));
+  return s;
+}
+
+Sprite Speaker() {
+  SpriteShape cone = Shape(Kind::Triangle, {0.25f, 0.5f}, {0.6f, 0.85f});
+  cone.c = {0.6f, 0.15f};
+  SpriteShape wave = Shape(Kind::Ring, {0.6f, 0.5f}, {}, 0.25f, 0.07f);
+  wave.arcStart = 40;  // the right-hand side, clockwise from the top
+  wave.arcEnd = 140;
+  return Icon({Shape(Kind::Rect, {0.15f, 0.38f}, {0.35f, 0.62f}), cone, wave});
+}
+
+Sprite Note() {
+  return Icon({Shape(Kind::Circle, {0.35f, 0.28f}, {}, 0.14f), Shape(Kind::Line, {0.47f, 0.28f}, {0.47f, 0.85f}, 0, 0.07f),
+               Shape(Kind::Line, {0.47f, 0.85f}, {0.72f, 0.72f}, 0, 0.07f)});
+}
+
+Sprite Phone() {
+  return Icon({Shape(Kind::Rect, {0.36f, 0.15f}, {0.64f, 0.85f}, 0.05f), Shape(Kind::Line, {0.2f, 0.35f}, {0.2f, 0.65f}, 0, 0.06f),
+               Shape(Kind::Line, {0.8f, 0.35f}, {0.8f, 0.65f}, 0, 0.06f)});
+}
+
+Sprite Gear() {
+  return Icon({Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.3f, 0.14f), Shape(Kind::Line, {0.5f, 0.08f}, {0.5f, 0.92f}, 0, 0.12f),
+               Shape(Kind::Line, {0.08f, 0.5f}, {0.92f, 0.5f}, 0, 0.12f), Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.1f)});
+}
+
+Sprite Info() {
+  return Icon({Shape(Kind::Circle, {0.5f, 0.78f}, {}, 0.08f), Shape(Kind::Line, {0.5f, 0.18f}, {0.5f, 0.6f}, 0, 0.12f)});
+}
+
 }  // namespace
 
 void RegisterIcons() {
@@ -171,6 +205,15 @@ void RegisterIcons() {
     std::string name = std::string("item_") + item;
     lib.Add(name, name.starts_with("item_Cop") ? PoliceCar() : name.starts_with("item_Shoot") ? Crosshair() : Barrier());
   }
+  lib.Add("round_button", Plate(0.5f));
+  lib.Add("settings", Gear());
+  lib.Add("sound_on", Speaker());
+  lib.Add("sound_off", Slashed(Speaker()));
+  lib.Add("music_on", Note());
+  lib.Add("music_off", Slashed(Note()));
+  lib.Add("vibration_on", Phone());
+  lib.Add("vibration_off", Slashed(Phone()));
+  lib.Add("about", Info());
 }
 
 }  // namespace pursuit::content

@@ -32,6 +32,8 @@ class AutoplayTest : public pursuit::testing::GameFixture {
   // From the hub with the tutorial done and level set.
   void FromTheHub(int level) {
     record().TutorDone.SetValue(1);
+    // Past the lose-timer lesson too: its stop would count against a level's time.
+    record().TimerLoseTutorDone.SetValue(1);
     record().Level.SetValue(level);
     Start();
   }
@@ -84,7 +86,6 @@ TEST_F(AutoplayTest, TheBotWinsLevelTwoAndComesBackToTheHubWithLevelThreeAndTheM
 
 TEST_F(AutoplayTest, TheLoseBotPlaysOutTheTimerTheContinueAndLosePanelsAndEndsInTheHub) {
   FromTheHub(2);
-  record().TimerLoseTutorDone.SetValue(1);  // the lesson would have the bot call a second car
   Autoplay bot(AutoplayMode::Lose);
   bool leftTheHub = false;
   ASSERT_TRUE(Play(bot, 240, [&] {
