@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/game_host.h"
+#include "game/record/data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -76,6 +77,9 @@ void BM_LevelSteadyFrame(benchmark::State& state) {
     pursuit::GameOptions options;
     options.startLevel = level;
     pursuit::GameHost host(options);
+    // Past the tutorial, whose first step would freeze the level at 2 s.
+    pursuit::SLS::Data().TutorDone.SetValue(1);
+    pursuit::SLS::Data().TimerLoseTutorDone.SetValue(1);
     host.Start();
     const std::string scene = "Level" + std::to_string(level);
     for (int i = 0; i < 400 && host.PlayScene() != scene; ++i) host.Frame(1.0f / 40);
