@@ -12,6 +12,7 @@
 #include "game/actions/rocket.h"
 #include "game/actions/tank_fire.h"
 #include "game/core/game_script.h"
+#include "game/record/data.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/projectile.h"
 #include "game/vehicles/robber_car.h"
@@ -62,6 +63,9 @@ void BM_HeaviestChaseFrame(benchmark::State& state) {
   pursuit::GameOptions options;
   options.startLevel = 12;
   pursuit::GameHost host(options);
+  // Past the tutorial, whose first step would freeze the level it times.
+  pursuit::SLS::Data().TutorDone.SetValue(1);
+  pursuit::SLS::Data().TimerLoseTutorDone.SetValue(1);
   host.Start();
   for (int i = 0; i < 10 && !Car::Robber; ++i) host.Frame(kFrame);
   RobberCar* robber = Car::Robber.Get();
