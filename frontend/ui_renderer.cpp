@@ -185,16 +185,13 @@ void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
 
 void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats) {
   glyphs_.BeginFrame();
-  std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  engine::UiEvents::CanvasesInOrder(engine, canvases_);
   Press press;
   if (const engine::UiEvents* ui = engine::UiEvents::Current())
     if (const engine::SceneObject* o = ui->pressed())
       if (const auto* button = o->GetComponent<engine::Button>(); button && button->interactable)
         if (const auto* rect = o->GetComponent<engine::RectTransform>()) press = {o, rect->ScreenRect()};
-  for (const engine::Canvas* canvas : canvases)
-    if (canvas->isActiveAndEnabled()) DrawCanvas(*canvas, press);
+  for (const engine::Canvas* canvas : canvases_) DrawCanvas(*canvas, press);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -62,6 +62,7 @@ class UiRenderer {
   SpriteAtlas sprites_;
   TextAtlas glyphs_;
   std::vector<Vertex> vertices_;
+  std::vector<engine::Canvas*> canvases_;
 };
 
 }  // namespace frontend

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() { ListIn<Rigidbody>(); }
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->Unregister(*this, false);

@@ -110,22 +110,26 @@ UiEvents* UiEvents::Current() { return current; }
 
 bool UiEvents::IsPointerOverUi() const { return IsPointerOverUi(pointer_.position()); }
 
-SceneObject* UiEvents::Raycast(glm::vec2 screenPos) const {
-  // By sortingOrder, equal orders in scene order; the last is on top. An insertion sort: there
-  // are a handful, and it needs no buffer.
-  std::vector<Canvas*>& canvases = canvases_;
+void UiEvents::CanvasesInOrder(const Engine& engine, std::vector<Canvas*>& canvases) {
+  // By sortingOrder, equal orders in scene order. An insertion sort: there are a handful, and
+  // it needs no buffer.
   canvases.clear();
-  for (Canvas* c : engine_.Enabled<Canvas>()) {
+  for (Canvas* c : engine.Enabled<Canvas>()) {
     auto at = canvases.end();
     while (at != canvases.begin()) {
       Canvas* prev = *(at - 1);
       if (prev->sortingOrder < c->sortingOrder ||
-          (prev->sortingOrder == c->sortingOrder && Before(prev->object(), c->object(), engine_)))
+          (prev->sortingOrder == c->sortingOrder && Before(prev->object(), c->object(), engine)))
         break;
       --at;
     }
     canvases.insert(at, c);
   }
+}
+
+SceneObject* UiEvents::Raycast(glm::vec2 screenPos) const {
+  std::vector<Canvas*>& canvases = canvases_;
+  CanvasesInOrder(engine_, canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
     if (!canvas->isActiveAndEnabled()) continue;

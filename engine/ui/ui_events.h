@@ -28,6 +28,9 @@ struct PointerEvent;
 class UiEvents {
  public:
   UiEvents(Engine& engine, Pointer& pointer);
+  // The enabled canvases bottom to top: the order they are drawn in and the reverse of the
+  // order they take hits in.
+  static void CanvasesInOrder(const Engine& engine, std::vector<Canvas*>& out);
   ~UiEvents();
   UiEvents(const UiEvents&) = delete;
   UiEvents& operator=(const UiEvents&) = delete;
