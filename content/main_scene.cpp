@@ -39,8 +39,11 @@ engine::SceneObject& BuildNewsLine(engine::SceneObject& canvas) {
 }
 
 engine::SceneObject& BuildRestartButton(engine::SceneObject& canvas, LevelLoader& loader) {
-  engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96}, {120, 120});
-  AddImage(r.object(), "restart", engine::Color::White());
+  // A dark disc behind the arrow keeps it readable over a pale sky; the whole disc takes presses.
+  engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96}, {132, 132});
+  AddImage(r.object(), "badge", palette::IconBacking);
+  engine::RectTransform& icon = Widget(r.object(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+  AddImage(icon.object(), "restart", engine::Color::White()).raycastTarget = false;
   engine::Ref<LevelLoader> target(loader);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent([target] {
     if (target) target->LoadLevel(LevelLoader::ManualRestart);

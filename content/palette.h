@@ -31,6 +31,7 @@ inline constexpr engine::Color Mine = Hex(0x1A1A1A);
 inline constexpr engine::Color Person = Hex(0x2F3B52);
 inline constexpr engine::Color Gun = Hex(0x26282B);
 inline constexpr engine::Color BarBack = Hex(0x1E2430, 0.85f);
+inline constexpr engine::Color IconBacking = Hex(0x1E2430);  // opaque: fades on a win go back to alpha 1
 inline constexpr engine::Color Explosion = Hex(0xE69F00);
 inline constexpr engine::Color Sparks = Hex(0xF0E442);
 inline constexpr engine::Color Puff = Hex(0xEDEDED);
