@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "content/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
@@ -284,7 +286,13 @@ int RunScreenshot(const Options& o) {
   host.Start();
   const float dt = static_cast<float>(1.0 / o.fps);
   const auto frames = std::max<long long>(1, static_cast<long long>(o.seconds.value_or(1) * o.fps + 0.5));
-  for (long long i = 0; i < frames; ++i) host.Frame(dt);
+  // With --autoplay the bot plays through the pointer up to the frame that is shot.
+  std::optional<Autoplay> bot;
+  if (o.autoplay) bot.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
+  for (long long i = 0; i < frames; ++i) {
+    if (bot) bot->BeforeFrame(host);
+    host.Frame(dt);
+  }
   renderer.Draw(host.engine(), size, GameLook());
   std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
   host.Quit();

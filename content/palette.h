@@ -67,7 +67,7 @@ inline constexpr engine::Color Accent = Hex(0xE69F00);
 inline constexpr engine::Color Good = Hex(0x009E73);
 inline constexpr engine::Color Warning = Hex(0xD55E00);
 inline constexpr engine::Color ButtonBack = Hex(0x2C3E66);
-inline constexpr engine::Color Inactive = Hex(0x55595F, 0.6f);
+inline constexpr engine::Color Inactive = Hex(0x464A50);  // opaque: the chase behind a spent button would hide its icon
 
 }  // namespace pursuit::content::palette
 
