@@ -129,7 +129,7 @@ void BuildWinPanel(SceneObject& canvas, MainScript& main) {
   SceneObject& p = Panel(canvas, "WinUI", 980);
   WinUI& win = p.AddComponent<WinUI>();
   RectTransform& portrait = Widget(p, "Portrait", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {260, 260});
-  win.Image = &AddImage(portrait.object(), "portrait", palette::SkyBlue);
+  win.Image = &AddImage(portrait.object(), "portrait", engine::Color::White());
   win.Image->raycastTarget = false;
   win.levelComplText = &Label(p, "Title", {0, 1}, {1, 1}, {0, -360}, {-40, 100}, "LEVEL 1 COMPLETED", m::TitleSize, palette::Text);
   win.coinsText = &Label(p, "Coins", {0, 1}, {1, 1}, {0, -460}, {-40, 80}, "0 $", 64, palette::Good);

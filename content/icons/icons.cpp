@@ -93,7 +93,10 @@ Sprite Portrait() {
   mask.color = palette::Black;
   SpriteShape body = Shape(Kind::Rect, {0.18f, 0.0f}, {0.82f, 0.3f}, 0.12f);
   body.color = palette::Robber;
-  Sprite s = Icon({body, face, mask});
+  // A sky backdrop: on a bare white plate the face washes out.
+  SpriteShape sky = Shape(Kind::Rect, {0, 0}, {1, 1}, 0.1f);
+  sky.color = palette::SkyBlue;
+  Sprite s = Icon({sky, body, face, mask});
   s.plate = true;  // on the image's own colour
   return s;
 }
