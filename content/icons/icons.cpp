@@ -185,8 +185,7 @@ void RegisterIcons() {
   // The action buttons' icons by type and variant: police cars, shots, roadblocks, the tank.
   for (int type = 0; type < 4; ++type)
     for (int variant = 0; variant < 4; ++variant) {
-      char name[16];
-      std::snprintf(name, sizeof name, "icon_%d_%d", type, variant);
+      std::string name = "icon_" + std::to_string(type) + "_" + std::to_string(variant);
       lib.Add(name, type == 0 ? PoliceCar() : type == 1 ? Crosshair() : type == 2 ? Barrier() : Tank());
     }
   lib.Add("energy", Bolt());
