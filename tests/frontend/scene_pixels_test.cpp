@@ -11,41 +11,16 @@
 #include "engine/view/mesh_library.h"
 #include "engine/view/mesh_renderer.h"
 #include "frontend/renderer.h"
-#include "frontend/window.h"
+#include "tests/frontend/gl_fixture.h"
 
 namespace frontend {
 namespace {
 
-constexpr glm::ivec2 kSize{120, 160};
-
-class ScenePixels : public ::testing::Test {
+class ScenePixels : public testing::GlFixture<120, 160> {
  protected:
-  static void SetUpTestSuite() {
-    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);  // a shared machine
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    WindowOptions o;
-    o.size = kSize;
-    o.hidden = true;
-    std::string error;
-    window_ = Window::Open(o, error).release();
-    if (!window_) return;
-    renderer_ = new Renderer();
-    if (!renderer_->Init(window_->glsl(), error)) {
-      delete renderer_;
-      renderer_ = nullptr;
-      ADD_FAILURE() << error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
   void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no GL context here";
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
     engine::Mesh box;
     box.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), engine::Color::White());
     engine::MeshLibrary::Shared().Add("test_box", box);
@@ -72,8 +47,6 @@ class ScenePixels : public ::testing::Test {
     return {px[i], px[i + 1], px[i + 2]};
   }
 
-  static inline Window* window_ = nullptr;
-  static inline Renderer* renderer_ = nullptr;
   engine::Engine engine;
   Look look;
 };

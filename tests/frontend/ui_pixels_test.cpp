@@ -18,41 +18,16 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "frontend/renderer.h"
-#include "frontend/window.h"
+#include "tests/frontend/gl_fixture.h"
 
 namespace frontend {
 namespace {
 
-constexpr glm::ivec2 kSize{200, 300};
-
-class UiPixels : public ::testing::Test {
+class UiPixels : public testing::GlFixture<200, 300> {
  protected:
-  static void SetUpTestSuite() {
-    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);  // a shared machine
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    WindowOptions o;
-    o.size = kSize;
-    o.hidden = true;
-    std::string error;
-    window_ = Window::Open(o, error).release();
-    if (!window_) return;
-    renderer_ = new Renderer();
-    if (!renderer_->Init(window_->glsl(), error)) {
-      delete renderer_;
-      renderer_ = nullptr;
-      ADD_FAILURE() << error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
   void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no GL context here";
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(window_->drawableSize(), kSize);
     canvas = &engine.CreateObject("Canvas");
     canvas->AddComponent<engine::RectTransform>();
@@ -77,8 +52,6 @@ class UiPixels : public ::testing::Test {
     return r;
   }
 
-  static inline Window* window_ = nullptr;
-  static inline Renderer* renderer_ = nullptr;
   engine::Engine engine;
   engine::Pointer pointer{engine};
   engine::UiEvents ui{engine, pointer};
