@@ -46,8 +46,8 @@ const engine::Template& MinusLabelTemplate() {
 }
 
 void BuildMoneyCounter(SceneObject& canvas, MainScript& main) {
-  engine::RectTransform& r = engine::Widget(canvas, "Money", {1, 1}, {1, 1}, {1, 1}, {-m::SideMargin, -m::TopMargin - 70},
-                                            {300, 80});
+  // Left of the restart button (132 px wide, 24 in from the edge), which it overlapped.
+  engine::RectTransform& r = engine::Widget(canvas, "Money", {1, 1}, {1, 1}, {1, 1}, {-180, -m::TopMargin - 70}, {300, 80});
   AddImage(r.object(), "panel", palette::Panel).raycastTarget = false;
   hub::Box(r.object(), "Coin", {0, 0.5f}, {40, 0}, {56, 56}, "coin", palette::Good);
   Money& money = r.object().AddComponent<Money>();
