@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/dev/buttons_helper.h"
 #include "game/dev/check_choice.h"
+#include "game/dev/drop_down_controller.h"
 #include "game/dev/fps.h"
 
 namespace pursuit::content {
@@ -45,6 +46,9 @@ engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection
       if (k == 2) handler->ChoiceObstacle(i);
     });
     helper.dropDowns.emplace_back(&dropdown);
+    auto& controller = list.object().AddComponent<DropDownController>();
+    controller.indexDropDown = k;
+    controller.catalogue = catalogue;
     engine::RectTransform& arrow =
         engine::Widget(panel.object(), "Arrow" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {290, y - 10}, {50, 50});
     AddImage(arrow.object(), "arrow", engine::Color::White()).raycastTarget = false;
