@@ -17,6 +17,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
+#include "game/dev/disable_button.h"
 
 namespace pursuit::content {
 namespace {
@@ -48,6 +49,8 @@ engine::SceneObject& BuildRestartButton(engine::SceneObject& canvas, LevelLoader
   r.object().AddComponent<engine::Button>().onClick.AddPersistent([target] {
     if (target) target->LoadLevel(LevelLoader::ManualRestart);
   });
+  // A restart in the first level would throw the player out of its tutorial.
+  r.object().AddComponent<DisableButton>();
   r.object().SetActive(false);
   return r.object();
 }
