@@ -43,6 +43,7 @@ GameOptions HostOptions(const Options& o) {
   g.seed = o.seed;
   g.ads = o.ads;
   g.adSeconds = o.adSeconds;
+  g.dev = o.dev;
   return g;
 }
 
