@@ -1,5 +1,6 @@
 #include "content/dev_panel.h"
 
+#include "content/palette.h"
 #include "content/scene_kit.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -14,6 +15,10 @@ namespace pursuit::content {
 
 namespace {
 constexpr engine::Color kPanel{0.118f, 0.141f, 0.188f, 0.85f};
+// A list's face and its items stand out from the panel; prices in the accent colour.
+constexpr engine::Color kFace{0.2f, 0.24f, 0.32f, 1};
+constexpr engine::Color kItem{0.118f, 0.141f, 0.188f, 1};
+constexpr engine::Color kChosen{0.23f, 0.29f, 0.4f, 1};
 }
 
 engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection* catalogue) {
@@ -32,20 +37,35 @@ engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection
   counter.BarFPS->raycastTarget = false;
 
   engine::Ref<CheckChoice> handler(choice);
-  for (int k = 0; k < 3; ++k) {
+  helper.dropDowns.resize(3);
+  helper.arrows.resize(3);
+  // Bottom list first: an opened list hangs over the lists below it, so it must be drawn
+  // (and hit) after them.
+  for (int k = 2; k >= 0; --k) {
     const float y = -70 - 85 * static_cast<float>(k);
     engine::RectTransform& list =
         engine::Widget(panel.object(), "Type" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {16, y}, {260, 70});
-    AddImage(list.object(), "", engine::Color{0.85f, 0.85f, 0.9f, 1});
+    AddImage(list.object(), "", kFace);
     auto& dropdown = list.object().AddComponent<engine::Dropdown>();
     dropdown.itemHeight = 70;
+    dropdown.itemColor = kItem;
+    dropdown.chosenItemColor = kChosen;
+    dropdown.itemTextColor = palette::Accent;
+    engine::RectTransform& picture =
+        engine::Widget(list.object(), "Image", {0, 0}, {0, 1}, {0, 0.5f}, {4, 0}, {62, -8});
+    dropdown.captionImage = &AddImage(picture.object(), "", engine::Color::White());
+    dropdown.captionImage->raycastTarget = false;
+    engine::RectTransform& caption = engine::Widget(list.object(), "Label", {0, 0}, {1, 1}, {0, 0.5f}, {78, 0}, {-86, 0});
+    dropdown.captionText = &AddText(caption.object(), "", 40, dropdown.itemTextColor);
+    dropdown.captionText->alignment = engine::TextAlignment::MiddleLeft;
+    dropdown.captionText->raycastTarget = false;
     dropdown.onValueChanged.AddPersistent([handler, k](int i) {
       if (!handler) return;
       if (k == 0) handler->ChoiceCar(i);
       if (k == 1) handler->ChoiceSniper(i);
       if (k == 2) handler->ChoiceObstacle(i);
     });
-    helper.dropDowns.emplace_back(&dropdown);
+    helper.dropDowns[static_cast<size_t>(k)] = &dropdown;
     auto& controller = list.object().AddComponent<DropDownController>();
     controller.indexDropDown = k;
     controller.catalogue = catalogue;
@@ -53,7 +73,7 @@ engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection
         engine::Widget(panel.object(), "Arrow" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {290, y - 10}, {50, 50});
     AddImage(arrow.object(), "arrow", engine::Color::White()).raycastTarget = false;
     arrow.object().SetActive(false);
-    helper.arrows.emplace_back(&arrow.object());
+    helper.arrows[static_cast<size_t>(k)] = &arrow.object();
   }
   panel.object().SetActive(false);
   return panel.object();

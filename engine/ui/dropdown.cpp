@@ -13,6 +13,7 @@ namespace engine {
 
 void Dropdown::SetValueWithoutNotify(int value) {
   value_ = options.empty() ? 0 : std::clamp(value, 0, static_cast<int>(options.size()) - 1);
+  RefreshShownValue();
 }
 
 void Dropdown::SetValue(int value) {
@@ -23,17 +24,30 @@ void Dropdown::SetValue(int value) {
 
 void Dropdown::AddOptions(const std::vector<OptionData>& more) {
   options.insert(options.end(), more.begin(), more.end());
+  RefreshShownValue();
 }
 
 void Dropdown::ClearOptions() {
   options.clear();
   value_ = 0;
+  RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+  const OptionData shown = options.empty() ? OptionData{} : options[static_cast<size_t>(value_)];
+  if (Text* t = captionText.Get()) t->text = shown.text;
+  if (Image* i = captionImage.Get()) {
+    i->sprite = shown.image;
+    // An option without a picture leaves no empty plate on the face.
+    i->SetEnabled(!shown.image.empty());
+  }
 }
 
 namespace {
 
-SceneObject& Item(SceneObject& list, const std::string& name, float y, float height, const Dropdown::OptionData& data,
-                  bool on) {
+SceneObject& Item(const Dropdown& dropdown, SceneObject& list, const std::string& name, float y,
+                  const Dropdown::OptionData& data, bool on) {
+  const float height = dropdown.itemHeight;
   SceneObject& o = list.scene().CreateObject(name, &list.transform());
   auto& r = o.AddComponent<RectTransform>();
   r.anchorMin = {0, 1};
@@ -41,7 +55,7 @@ SceneObject& Item(SceneObject& list, const std::string& name, float y, float hei
   r.pivot = {0.5f, 1};
   r.anchoredPosition = {0, -y};
   r.sizeDelta = {0, height};
-  o.AddComponent<Image>();
+  o.AddComponent<Image>().color = on ? dropdown.chosenItemColor : dropdown.itemColor;
   o.AddComponent<Toggle>().isOn = on;
   SceneObject& image = list.scene().CreateObject("Image", &o.transform());
   auto& ir = image.AddComponent<RectTransform>();
@@ -52,6 +66,8 @@ SceneObject& Item(SceneObject& list, const std::string& name, float y, float hei
   auto& picture = image.AddComponent<Image>();
   picture.sprite = data.image;
   picture.raycastTarget = false;
+  // No picture, no blank plate.
+  picture.SetEnabled(!data.image.empty());
   SceneObject& label = list.scene().CreateObject("Label", &o.transform());
   auto& lr = label.AddComponent<RectTransform>();
   lr.anchorMin = {0, 0};
@@ -60,6 +76,8 @@ SceneObject& Item(SceneObject& list, const std::string& name, float y, float hei
   lr.SetOffsetMin({height + 8, 0});
   auto& text = label.AddComponent<Text>();
   text.text = data.text;
+  text.color = dropdown.itemTextColor;
+  text.alignment = TextAlignment::MiddleLeft;
   text.raycastTarget = false;
   return o;
 }
@@ -78,12 +96,12 @@ void Dropdown::Show() {
   list.AddComponent<Image>();
   list_ = &list;
   // The template the items are copied from stays hidden, as in any list of this kind.
-  Item(list, "Item Template", 0, itemHeight, {}, false).SetActive(false);
+  Item(*this, list, "Item Template", 0, {}, false).SetActive(false);
   itemSubscriptions_.clear();
   for (size_t i = 0; i < options.size(); ++i) {
     const int index = static_cast<int>(i);
-    SceneObject& item = Item(list, "Item " + std::to_string(i) + ": " + options[i].text,
-                             itemHeight * static_cast<float>(i), itemHeight, options[i], index == value_);
+    SceneObject& item = Item(*this, list, "Item " + std::to_string(i) + ": " + options[i].text,
+                             itemHeight * static_cast<float>(i), options[i], index == value_);
     auto* toggle = item.GetComponent<Toggle>();
     itemSubscriptions_.push_back(toggle->onValueChanged.Add([this, index](bool) { Choose(index); }));
   }

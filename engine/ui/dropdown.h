@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -14,7 +16,8 @@ class Toggle;
 // "Dropdown List" (drawn after the dropdown, so over it) holding a hidden item template and
 // one "Item" per option, each a Toggle with an "Image" and a "Label" child.
 // A click on an interactable item chooses it and closes the list; a click on the
-// dropdown again closes it unchanged.
+// dropdown again closes it unchanged. Its face shows the chosen option through the caption
+// label and image, when it has them.
 class Dropdown : public Component {
  public:
   struct OptionData {
@@ -25,6 +28,12 @@ class Dropdown : public Component {
   std::vector<OptionData> options;
   Event<int> onValueChanged;
   float itemHeight = 60;  // canvas units
+  Ref<Text> captionText;
+  Ref<Image> captionImage;
+  // Items are dark plates with light labels and pictures, the chosen one lighter.
+  Color itemColor{0.12f, 0.14f, 0.19f, 1};
+  Color chosenItemColor{0.23f, 0.29f, 0.4f, 1};
+  Color itemTextColor = Color::White();
 
   int value() const { return value_; }
   // Clamped to the options; raises onValueChanged when the choice changes.
@@ -33,6 +42,8 @@ class Dropdown : public Component {
   void SetValueWithoutNotify(int value);
   void AddOptions(const std::vector<OptionData>& more);
   void ClearOptions();
+  // Puts the chosen option on the face; the setters above do it themselves.
+  void RefreshShownValue();
 
   bool expanded() const { return list_ != nullptr; }
   void Show();

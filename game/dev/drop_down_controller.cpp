@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 namespace pursuit {
@@ -30,11 +31,15 @@ void DropDownController::OnPointerClick(const engine::PointerEvent&) {
     if (action || j >= static_cast<int>(toggles.size())) continue;
     engine::Toggle& option = *toggles[static_cast<size_t>(j)];
     option.interactable = false;
+    bool tinted = false;
     for (const auto& child : option.object().children()) {
-      if (child->name != "Image") continue;
-      engine::log::Info("GAME OBJECT");
-      if (auto* image = child->GetComponent<engine::Image>()) image->color = kUnavailable;
-      break;
+      if (child->name == "Image" && !tinted) {
+        engine::log::Info("GAME OBJECT");
+        if (auto* image = child->GetComponent<engine::Image>()) image->color = kUnavailable;
+        tinted = true;
+      }
+      // The price greys out with the icon, or an option without an icon would look choosable.
+      if (auto* label = child->GetComponent<engine::Text>()) label->color = kUnavailable;
     }
   }
 }

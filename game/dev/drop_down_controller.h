@@ -7,7 +7,7 @@
 namespace pursuit {
 
 // On a developer list: when a click opens the list, the options whose variant the catalogue
-// does not hold are greyed out and made unclickable, so a choice cannot leave an action
+// does not hold are greyed out (icon and price) and made unclickable, so a choice cannot leave an action
 // button without an action. Goes on the list's object after its Dropdown, which opens the
 // list on the same click.
 class DropDownController : public engine::Component {

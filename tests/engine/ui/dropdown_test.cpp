@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_events.h"
 
@@ -89,6 +90,24 @@ TEST_F(DropdownTest, ADisabledItemIsNotChosenAndValuesAreClamped) {
   dropdown->SetValueWithoutNotify(-3);
   EXPECT_EQ(dropdown->value(), 0);
   EXPECT_EQ(changes, std::vector<int>{2});
+}
+
+TEST_F(DropdownTest, TheFaceShowsTheChosenOption) {
+  SceneObject& caption = engine.CreateObject("Label");
+  dropdown->captionText = &caption.AddComponent<Text>();
+  dropdown->captionImage = &caption.AddComponent<Image>();
+  dropdown->RefreshShownValue();
+  EXPECT_EQ(dropdown->captionText->text, "300");
+  EXPECT_EQ(dropdown->captionImage->sprite, "cop_3");
+  Tap({250, 530});
+  Tap(OptionAt(1));
+  EXPECT_EQ(dropdown->captionText->text, "200");
+  dropdown->AddOptions({{"free", ""}});
+  dropdown->SetValueWithoutNotify(3);
+  EXPECT_EQ(dropdown->captionText->text, "free");
+  EXPECT_FALSE(dropdown->captionImage->enabled()) << "no picture, no blank plate";
+  dropdown->ClearOptions();
+  EXPECT_EQ(dropdown->captionText->text, "");
 }
 
 }  // namespace

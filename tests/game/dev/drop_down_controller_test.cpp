@@ -7,6 +7,7 @@
 
 #include "engine/input/pointer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
@@ -60,9 +61,9 @@ class DropDownControllerTest : public testing::ChaseTest {
   std::vector<engine::Toggle*> Toggles(int k) const {
     return lists[static_cast<size_t>(k)]->list()->GetComponentsInChildren<engine::Toggle>(true);
   }
-  static engine::Color ImageColour(const engine::Toggle& t) {
+  static engine::Color ChildColour(const engine::Toggle& t, const char* name) {
     for (const auto& child : t.object().children())
-      if (child->name == "Image") return child->GetComponent<engine::Image>()->color;
+      if (child->name == name) return child->GetComponent<engine::Graphic>()->color;
     return {};
   }
 
@@ -91,8 +92,9 @@ TEST_F(DropDownControllerTest, OnlyOptionsWithoutAVariantAreGreyedOutAndTheRestC
     ASSERT_EQ(toggles.size(), c.choosable.size() + 1) << "type " << c.type;
     for (size_t o = 0; o < c.choosable.size(); ++o) {
       EXPECT_EQ(toggles[o + 1]->interactable, c.choosable[o]) << "type " << c.type << " option " << o;
-      EXPECT_EQ(ImageColour(*toggles[o + 1]) == DropDownController::kUnavailable, !c.choosable[o])
-          << "type " << c.type << " option " << o;
+      for (const char* part : {"Image", "Label"})
+        EXPECT_EQ(ChildColour(*toggles[o + 1], part) == DropDownController::kUnavailable, !c.choosable[o])
+            << "type " << c.type << " option " << o << " " << part;
     }
     for (const std::string& line : c.lines) EXPECT_EQ(logs.Count(line), 1u) << line;
     size_t greyed = 0;
