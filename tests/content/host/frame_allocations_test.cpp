@@ -28,6 +28,9 @@ void* Allocate(std::size_t size, std::size_t align = 0) {
 }
 }  // namespace
 
+// These operators pair malloc with free by design; GCC, inlining a `new` into a `delete`, takes
+// the pair for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t align) { return Allocate(size, static_cast<std::size_t>(align)); }
