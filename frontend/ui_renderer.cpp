@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/engine.h"
@@ -29,6 +31,13 @@ engine::Rect Shrink(engine::Rect r, const engine::Rect& around, float s) {
 }
 
 glm::vec4 Tint(const engine::Color& c, float darken) { return {c.r * darken, c.g * darken, c.b * darken, c.a}; }
+
+// A flat UI seen after a half turn about its x (or y) axis shows its icon upside down (or
+// mirrored) in place; other turns are drawn unturned.
+glm::bvec2 Mirror(const engine::SceneObject& o) {
+  const glm::quat q = o.transform().rotation();
+  return {(q * glm::vec3(1, 0, 0)).x < 0, (q * glm::vec3(0, 1, 0)).y < 0};
+}
 
 }  // namespace
 
@@ -70,7 +79,7 @@ void UiRenderer::Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radiu
   vertices_.insert(vertices_.end(), {lb, rb, rt, lb, rt, lt});
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float darken) {
+void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror) {
   const engine::Sprite* sprite = engine::SpriteLibrary::Shared().Find(image.sprite);
   glm::vec2 fill(0, 1);
   if (image.type == engine::Image::Type::Filled)
@@ -85,6 +94,8 @@ void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float dar
     // Icons keep their square: centred in the rect, as large as fits.
     float side = std::min(r.width, r.height);
     engine::Rect square{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+    if (mirror.x) std::swap(uv.x, uv.z);
+    if (mirror.y) std::swap(uv.y, uv.w);
     Quad(sprite->plate ? Shrink(square, square, 0.8f) : square, uv, color, 0, kModeSprite, fill);
   }
 }
@@ -150,7 +161,7 @@ void UiRenderer::Walk(const engine::SceneObject& o, const engine::Canvas& canvas
     if (!rect) break;
     if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
       engine::Rect r = rect->ScreenRect();
-      DrawImage(*image, pressed ? Shrink(r, press.rect, kPressedScale) : r, darken);
+      DrawImage(*image, pressed ? Shrink(r, press.rect, kPressedScale) : r, darken, Mirror(o));
     } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
       engine::Rect r = rect->ScreenRect();
       float scale = canvas.scaleFactor() * (pressed ? kPressedScale : 1.0f);

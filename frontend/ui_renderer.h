@@ -52,7 +52,7 @@ class UiRenderer {
   };
   void DrawCanvas(const engine::Canvas& canvas, const Press& press);
   void Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed);
-  void DrawImage(const engine::Image& image, engine::Rect r, float darken);
+  void DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror);
   void DrawText(const engine::Text& text, engine::Rect r, float scale, float darken);
   void Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill);
   void Flush(glm::ivec2 size, FrameStats& stats);

@@ -1,11 +1,15 @@
 // The UI drawn into a real GL context (SDL's offscreen driver without a display): a
 // button's pixels land exactly in its rect, a pressed button shrinks and darkens, and a
-// label's ink spans the width the headless metrics give it.
+// label's ink spans the width the headless metrics give it, and an icon turned half about
+// x shows upside down.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/view/sprite_library.h"
 #include "frontend/renderer.h"
 #include "tests/frontend/gl_fixture.h"
 
@@ -111,6 +116,30 @@ TEST_F(UiPixels, ALabelsInkSpansTheWidthTheMetricsGive) {
   EXPECT_GE(left, 10) << "upper left: ink starts at the rect's left";
   const float width = engine::FontMetrics::Shared().Width("PLAY", 40);
   EXPECT_NEAR(static_cast<float>(right - left + 1), width, width * 0.12f);
+}
+
+// The tutorial's hand is turned half about x to point down; the icon must show so.
+TEST_F(UiPixels, AnIconTurnedHalfAboutXIsDrawnUpsideDown) {
+  engine::Sprite top;
+  top.plate = false;
+  top.shapes.push_back({});  // a rect over the upper half
+  top.shapes.back().a = {0, 0.55f};
+  top.shapes.back().b = {1, 1};
+  top.shapes.back().radius = 0;
+  engine::SpriteLibrary::Shared().Add("test_upper_half", top);
+  engine::RectTransform& r = engine::Widget(*canvas, "Hand", {0, 0}, {0, 0}, {0, 0}, {50, 100}, {100, 100});
+  auto& image = r.object().AddComponent<engine::Image>();
+  image.sprite = "test_upper_half";
+  image.color = {1, 1, 1, 1};
+  const glm::ivec3 white{255, 255, 255}, clear = Bytes(look.horizon);
+  Draw();
+  EXPECT_TRUE(Near(At(100, 185), white, 4));
+  EXPECT_TRUE(Near(At(100, 115), clear, 4));
+  r.transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0)));
+  Draw();
+  EXPECT_TRUE(Near(At(100, 185), clear, 4)) << "the upper half went down";
+  EXPECT_TRUE(Near(At(100, 115), white, 4));
+  EXPECT_TRUE(Near(At(40, 115), clear, 4)) << "in its own rect";
 }
 
 }  // namespace
