@@ -74,6 +74,7 @@ inline constexpr engine::Color Inactive = Hex(0x464A50);  // opaque: the chase b
 namespace pursuit::content::metrics {
 
 // Reference 1080 x 1920, portrait.
+inline constexpr float ReferenceWidth = 1080;
 inline constexpr float SideMargin = 40;
 inline constexpr float BottomMargin = 40;
 inline constexpr float TopMargin = 80;
@@ -85,5 +86,6 @@ inline constexpr float PanelButtonHeight = 140;
 inline constexpr float TitleSize = 80;
 inline constexpr float BodySize = 48;
 inline constexpr float SmallSize = 40;
+inline constexpr float TutorHand = 200;
 
 }  // namespace pursuit::content::metrics

@@ -111,8 +111,12 @@ void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   BuildSettings(settingsCanvas, main);
 
   SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);
-  // Anchored at the bottom left, so the hand's positions are reference-canvas points.
-  RectTransform& hand = Widget(tutorCanvas, "TutorHand", {0, 0}, {0, 0}, {0.5f, 0.5f}, Tutor::HiddenHand, {150, 190});
+  // The reference width, centred like the action bar and as tall as the screen: the hand's
+  // positions are reference-canvas points over the bar at any window shape.
+  RectTransform& frame = Widget(tutorCanvas, "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
+  // Hung from its point: turned upside down, the finger ends just above what it points at.
+  RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1}, Tutor::HiddenHand,
+                               {m::TutorHand, m::TutorHand});
   AddImage(hand.object(), "hand", palette::Text).raycastTarget = false;
   main.tutorHand = hand;
   main.Tutor = scene.CreateObject("Tutor").AddComponent<Tutor>();

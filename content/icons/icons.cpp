@@ -103,8 +103,35 @@ Sprite Portrait() {
 
 
 // A pointing hand: a round palm with one finger up.
+// The same shape grown by `by` on every side, for a dark edge drawn under it.
+SpriteShape Grown(SpriteShape s, float by, engine::Color color) {
+  s.color = color;
+  if (s.kind == Kind::Rect) {
+    s.a -= glm::vec2(by), s.b += glm::vec2(by);
+    s.radius += by;
+  } else if (s.kind == Kind::Line || s.kind == Kind::Ring) {
+    s.width += 2 * by;
+  } else {
+    s.radius += by;
+  }
+  return s;
+}
+
+// A fist with the index finger up; a dark edge keeps it readable over the bright town and
+// the dark tutorial overlay alike.
 Sprite Hand() {
-  return Icon({Shape(Kind::Circle, {0.5f, 0.38f}, {}, 0.26f), Shape(Kind::Rect, {0.42f, 0.5f}, {0.58f, 0.95f}, 0.08f)});
+  const engine::Color edge = palette::Hex(0x1A1A1A);
+  const SpriteShape finger = Shape(Kind::Rect, {0.40f, 0.40f}, {0.58f, 0.96f}, 0.09f);
+  const SpriteShape fist = Shape(Kind::Rect, {0.26f, 0.05f}, {0.82f, 0.54f}, 0.15f);
+  const SpriteShape thumb = Shape(Kind::Line, {0.36f, 0.22f}, {0.21f, 0.44f}, 0, 0.14f);
+  Sprite s = Icon({Grown(finger, 0.035f, edge), Grown(fist, 0.035f, edge), Grown(thumb, 0.035f, edge), finger, fist, thumb});
+  // The folded fingers' creases.
+  for (float y : {0.42f, 0.30f, 0.18f}) {
+    SpriteShape crease = Shape(Kind::Line, {0.60f, y}, {0.80f, y}, 0, 0.025f);
+    crease.color = edge;
+    s.shapes.push_back(crease);
+  }
+  return s;
 }
 
 Sprite Star() {

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/record/data.h"
@@ -129,6 +130,14 @@ engine::Routine Tutor::TutorBody3() {
 
 engine::Routine Tutor::TutorBody5() {
   co_await engine::WaitRealSeconds(1);
+  // The screen as the hand's frame has it now, so the hand lands in the street on a window of
+  // any shape (a desktop one is far less than 1920 units tall).
+  if (TutorShell* s = Shell(); s && s->TutorHand())
+    if (engine::SceneObject* frame = s->TutorHand()->object().parent())
+      if (const auto* rect = frame->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rect->WorldRect();
+        if (r.width > 0 && r.height > 0) screen = {r.width, r.height};
+      }
   PointHand({screen.x * 0.5f, screen.y * 0.75f});
 }
 

@@ -1,0 +1,71 @@
+// The tutorial's hand on screens of every shape: over the police button, its finger just above
+// it, and later in the street, never off the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/game_queries.h"
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/actions/buttons.h"
+#include "game/actions/sniper.h"
+#include "game/core/level_units.h"
+#include "game/core/main_script.h"
+#include "tests/support/game_fixture.h"
+
+namespace pursuit {
+namespace {
+
+class TutorHandPlacement : public testing::GameFixture, public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  MainScript& main() { return *MainScript::Instance(); }
+  engine::Rect HandRect() { return main().tutorHand->ScreenRect(); }
+  engine::Rect ButtonRect(int i) { return main().Btns[i]->rectTransform()->ScreenRect(); }
+  bool UntilFrozen() { return FramesUntil([] { return engine::Time::timeScale == 0; }, 40 * 5); }
+};
+
+TEST_P(TutorHandPlacement, PointsDownAtThePoliceButtonThenIntoTheStreet) {
+  const glm::vec2 screen = GetParam();
+  host->pointer().screenSize = GetParam();
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level1"; }, 20));
+  ASSERT_TRUE(UntilFrozen());
+  GameQueries game(*host);
+  std::optional<glm::vec2> at = game.TutorHandAt();
+  ASSERT_TRUE(at);
+  EXPECT_EQ(game.ActionButtonUnder(at->x), 0);
+  const engine::Rect hand = HandRect(), button = ButtonRect(0);
+  EXPECT_GT(hand.y, button.y + button.height) << "above the button, not over it";
+  EXPECT_LT(hand.y, button.y + button.height * 1.5f) << "near enough to point at it";
+  EXPECT_GT(hand.width, button.width * 0.6f) << "seen at a glance";
+
+  main().Buttons->ButtonClick(0);
+  ASSERT_TRUE(UntilFrozen());
+  main().Buttons->ButtonClick(1);
+  Frames(1);
+  ASSERT_TRUE(main().Units() && main().Units()->Sniper);
+  main().Units()->Sniper->Shoot();
+  ASSERT_TRUE(UntilFrozen());
+  main().Buttons->ButtonClick(2);
+  Frames(60);
+  ASSERT_TRUE(game.TutorHandAt()) << "pointing into the street";
+  const engine::Rect street = HandRect();
+  EXPECT_GE(street.x, 0);
+  EXPECT_LE(street.x + street.width, screen.x);
+  EXPECT_GT(street.y, ButtonRect(0).y + ButtonRect(0).height);
+  EXPECT_LE(street.y + street.height + 50 * (street.height / main().tutorHand->sizeDelta.y), screen.y)
+      << "its bobbing stays on the screen";
+}
+
+std::string ScreenName(const ::testing::TestParamInfo<glm::ivec2>& p) {
+  return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorHandPlacement,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(360, 640), glm::ivec2(1080, 2400),
+                                           glm::ivec2(1280, 720)),
+                         ScreenName);
+
+}  // namespace
+}  // namespace pursuit
