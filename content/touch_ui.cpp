@@ -84,10 +84,13 @@ void BuildSettings(SceneObject& canvas, MainScript& main) {
 
 void BuildLoseTimerHint(MainScript& main) {
   if (!main.LoseTimer) return;
-  RectTransform& r = Widget(main.LoseTimer->object(), "TutorText", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {900, 130});
+  // Short lines at body size: the longer line of two ran past the panel's edges.
+  RectTransform& r = Widget(main.LoseTimer->object(), "TutorText", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10},
+                            {m::PanelWidth, 3 * m::BodySize * 1.2f + 40});
   AddImage(r.object(), "panel", palette::Panel).raycastTarget = false;
   RectTransform& label = Widget(r.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
-  engine::Text& text = AddText(label.object(), "NO POLICE ON THE ROAD!\nCALL A CAR BEFORE THE TIME RUNS OUT", 44, palette::Text);
+  engine::Text& text =
+      AddText(label.object(), "NO POLICE ON THE ROAD!\nCALL A CAR BEFORE\nTHE TIME RUNS OUT", m::BodySize, palette::Text);
   text.alignment = engine::TextAlignment::MiddleCenter;
   text.raycastTarget = false;
   r.object().SetActive(false);
@@ -114,8 +117,9 @@ void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   // The reference width, centred like the action bar and as tall as the screen: the hand's
   // positions are reference-canvas points over the bar at any window shape.
   RectTransform& frame = Widget(tutorCanvas, "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
-  // Hung from its point: turned upside down, the finger ends just above what it points at.
-  RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1}, Tutor::HiddenHand,
+  // Hung below its point: turned upside down, the finger ends on the top edge of the button
+  // under the point, across the energy meter, and bobs up off it.
+  RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1.25f}, Tutor::HiddenHand,
                                {m::TutorHand, m::TutorHand});
   AddImage(hand.object(), "hand", palette::Text).raycastTarget = false;
   main.tutorHand = hand;

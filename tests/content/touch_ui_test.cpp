@@ -1,5 +1,5 @@
-// The tutorial's hand on screens of every shape: over the police button, its finger just above
-// it, and later in the street, never off the screen.
+// The tutorial's hand on screens of every shape: over the police button, its finger on the
+// button's top edge, and later in the street, never off the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,8 +36,9 @@ TEST_P(TutorHandPlacement, PointsDownAtThePoliceButtonThenIntoTheStreet) {
   ASSERT_TRUE(at);
   EXPECT_EQ(game.ActionButtonUnder(at->x), 0);
   const engine::Rect hand = HandRect(), button = ButtonRect(0);
-  EXPECT_GT(hand.y, button.y + button.height) << "above the button, not over it";
-  EXPECT_LT(hand.y, button.y + button.height * 1.5f) << "near enough to point at it";
+  const float top = button.y + button.height;
+  EXPECT_GT(hand.y, top - button.height * 0.2f) << "the finger ends on the button's top edge";
+  EXPECT_LT(hand.y, top + button.height * 0.2f);
   EXPECT_GT(hand.width, button.width * 0.6f) << "seen at a glance";
 
   main().Buttons->ButtonClick(0);
