@@ -45,6 +45,9 @@ void Tutor::PointHand(glm::vec2 at) {
   // One bobbing at a time: the lose-timer lesson points while the last one may still run.
   StopRoutine(handMove_);
   handMove_ = StartRoutine(HandMove());
+  // Where a player is asked to press, in reference-canvas points, for those who drive the window.
+  engine::log::Info("tutorial: the hand points at " + std::to_string(static_cast<int>(at.x)) + " " +
+                    std::to_string(static_cast<int>(at.y)));
 }
 
 void Tutor::TutorCheck() {

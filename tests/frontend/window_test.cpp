@@ -1,6 +1,7 @@
 // The real window under a display (Xvfb in CI), driven the way a player does: the pointer
 // is moved and clicked by xdotool on the hub's start and play buttons, the window is hidden and shown
-// again, and the game is closed during the level. The store it leaves must read back.
+// again, and the game is closed during the level. The store it leaves must read back. A new
+// player clicks through the tutorial's first step.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,13 +9,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <glm/vec2.hpp>
 
 #include "engine/platform/key_value_store.h"
 
@@ -58,11 +63,12 @@ class RealWindow : public ::testing::Test {
     dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    // A player past the tutorial, so the game opens on the hub.
+  }
+  // A player past the tutorial, so the game opens on the hub.
+  void PastTheTutorial() {
     auto store = engine::KeyValueStore::Open(dir / "data" / "store.db");
     ASSERT_TRUE(store);
     store->SetInt("1", 1);
-    store.reset();
   }
   void TearDown() override {
     if (pid > 0) {
@@ -99,17 +105,33 @@ class RealWindow : public ::testing::Test {
     return -1;
   }
 
+  // The window's id once it has shown its first frame; empty if it did not.
+  std::string Window() {
+    if (!WaitForLog(log, "window: first frame", 30s)) return "";
+    auto [found, wid] = Shell("xdotool search --sync --name '^Pursuit$' | head -n 1");
+    return found == 0 ? wid.substr(0, wid.find('\n')) : "";
+  }
+
   fs::path dir, log;
   pid_t pid = -1;
 };
 
+// The last "tutorial: the hand points at X Y" of the log, in reference-canvas points.
+std::optional<glm::vec2> HandPoint(const std::string& logText) {
+  const std::string key = "tutorial: the hand points at ";
+  size_t at = logText.rfind(key);
+  if (at == std::string::npos) return std::nullopt;
+  glm::vec2 p;
+  if (std::sscanf(logText.c_str() + at + key.size(), "%f %f", &p.x, &p.y) != 2) return std::nullopt;
+  return p;
+}
+
 TEST_F(RealWindow, AClickOnPlayLoadsTheLevelAndClosingDuringItKeepsTheStore) {
+  PastTheTutorial();
   Launch();
   ASSERT_TRUE(WaitForLog(log, "start hub", 30s)) << Read(log);
-  ASSERT_TRUE(WaitForLog(log, "window: first frame", 30s)) << Read(log);
-  auto [found, wid] = Shell("xdotool search --sync --name '^Pursuit$' | head -n 1");
-  ASSERT_EQ(found, 0) << wid;
-  wid = wid.substr(0, wid.find('\n'));
+  const std::string wid = Window();
+  ASSERT_FALSE(wid.empty()) << Read(log);
   // At 540×960 the canvas scale is 0.5. The start button sits 760 reference pixels below the
   // centre, at (270, 860); it flies the camera to the preview, whose set-up panel's play button
   // is then at (340, 870). A player clicks play until the flight has ended and the level loads.
@@ -143,6 +165,45 @@ TEST_F(RealWindow, AClickOnPlayLoadsTheLevelAndClosingDuringItKeepsTheStore) {
   // Checkpointed at quit: nothing waits in the write-ahead log.
   const fs::path wal = dir / "data" / "store.db-wal";
   EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << fs::file_size(wal) << " bytes left in the WAL";
+}
+
+// A new player's first minute: the game opens level 1 on its own, stops after 2 s with the hand
+// over the police button, and a click on that button calls a police car and moves the lesson on.
+TEST_F(RealWindow, ANewPlayerClicksThePoliceButtonTheHandPointsAt) {
+  Launch();
+  const std::string wid = Window();
+  ASSERT_FALSE(wid.empty()) << Read(log);
+  ASSERT_TRUE(WaitForLog(log, "1 Loaded race", 30s)) << Read(log);
+  ASSERT_TRUE(WaitForLog(log, "tutorial: the hand points at", 30s)) << Read(log);
+  const std::optional<glm::vec2> hand = HandPoint(Read(log));
+  ASSERT_TRUE(hand) << Read(log);
+  EXPECT_EQ(Read(log).find("tutorial step 1"), std::string::npos) << "nothing pressed yet";
+
+  // Canvas points to window pixels as the canvas scales (match 0.5 between width and height),
+  // with the reference width centred as the action bar is. The hand points straight down at the
+  // button under it; a player clicks that button, at its middle height.
+  auto [geometryFound, geometry] = Shell("xdotool getwindowgeometry --shell " + wid);
+  ASSERT_EQ(geometryFound, 0) << geometry;
+  int width = 0, height = 0;
+  for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
+    std::sscanf(geometry.c_str(), "WIDTH=%d", &width);
+    std::sscanf(geometry.c_str(), "HEIGHT=%d", &height);
+  }
+  ASSERT_GT(width * height, 0) << geometry;
+  const float scale = std::sqrt(static_cast<float>(width) / 1080 * static_cast<float>(height) / 1920);
+  const float buttonMiddle = 40 + 220 / 2;
+  const int x = static_cast<int>(static_cast<float>(width) / 2 + (hand->x - 540) * scale);
+  const int y = static_cast<int>(static_cast<float>(height) - buttonMiddle * scale);
+  auto [clicked, out] = Shell("xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) +
+                              " click 1");
+  ASSERT_EQ(clicked, 0) << out;
+  EXPECT_TRUE(WaitForLog(log, "tutorial step 1", 20s)) << "clicked at " << x << "," << y << "\n" << Read(log);
+
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(20s), 0) << Read(log);
+  auto [code, dump] = Shell(std::string(PURSUIT_BINARY) + " --dump-store --data-dir " + (dir / "data").string());
+  EXPECT_EQ(code, 0) << dump;
+  EXPECT_EQ(dump.find("1\tint\t1\n"), std::string::npos) << "the tutorial is not done after its first step:\n" << dump;
 }
 
 }  // namespace
