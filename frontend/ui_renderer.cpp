@@ -33,10 +33,11 @@ engine::Rect Shrink(engine::Rect r, const engine::Rect& around, float s) {
 glm::vec4 Tint(const engine::Color& c, float darken) { return {c.r * darken, c.g * darken, c.b * darken, c.a}; }
 
 // A flat UI seen after a half turn about its x (or y) axis shows its icon upside down (or
-// mirrored) in place; other turns are drawn unturned.
+// mirrored) in place, about z both; other turns are drawn unturned.
 glm::bvec2 Mirror(const engine::SceneObject& o) {
   const glm::quat q = o.transform().rotation();
-  return {(q * glm::vec3(1, 0, 0)).x < 0, (q * glm::vec3(0, 1, 0)).y < 0};
+  constexpr float kHalfTurn = -0.99f;  // the axis turned round onto itself
+  return {(q * glm::vec3(1, 0, 0)).x < kHalfTurn, (q * glm::vec3(0, 1, 0)).y < kHalfTurn};
 }
 
 }  // namespace
