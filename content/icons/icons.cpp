@@ -102,7 +102,6 @@ Sprite Portrait() {
 }
 
 
-// A pointing hand: a round palm with one finger up.
 // The same shape grown by `by` on every side, for a dark edge drawn under it.
 SpriteShape Grown(SpriteShape s, float by, engine::Color color) {
   s.color = color;
