@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/view/camera.h"
+#include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/sniper.h"
 #include "game/actions/player_actions_collection.h"
@@ -31,7 +32,6 @@
 #include "game/view/camera_forwarding.h"
 
 namespace pursuit {
-
 MainScript* MainScript::Instance() { return FindInstance(self); }
 
 std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::AndroidSdkLevel(); }
@@ -202,6 +202,27 @@ void MainScript::SetEnergy(float energy) {
 
 void MainScript::SetLevelButtons(const std::array<bool, 4>& flags) {
   if (GameScript* game = GameScript::Instance()) game->BtnsActive = flags;
+}
+
+std::optional<glm::vec2> MainScript::RoadblockSpotInView() {
+  const pursuit::BlockTimer* window = BlockTimer.Get();
+  LevelUnits* units = Units();
+  // The camera the window's taps are cast from.
+  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  const engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
+  if (!window || !window->isGoing || !camera) return std::nullopt;
+  // Halfway back from the centre towards the robber: lower on the screen behind it, still
+  // within the window's reach and in the robber's way.
+  glm::vec3 at = window->start_pos;
+  const float back = window->spawnRadius * 0.5f;
+  if (RobberCar* robber = Car::Robber.Get()) {
+    glm::vec3 toRobber = robber->transform().position() - at;
+    toRobber.y = 0;
+    if (glm::length(toRobber) > back) at += glm::normalize(toRobber) * back;
+  }
+  const glm::vec3 v = camera->WorldToViewportPoint(at);
+  if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return std::nullopt;
+  return glm::vec2(v.x, v.y);
 }
 
 void MainScript::ShowLoseTimerHint(bool shown) {

@@ -136,6 +136,7 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   void EnableButton(int index) override { BtnSetActive(index, true, false); }
   void DisableButtons() override;
   void ShowLoseTimerHint(bool shown) override;
+  std::optional<glm::vec2> RoadblockSpotInView() override;
   // The settings corner, hidden behind the full-screen panels.
   void ShowSettings(bool shown);
 

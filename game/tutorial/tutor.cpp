@@ -1,5 +1,6 @@
 #include "game/tutorial/tutor.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,6 +19,14 @@ namespace {
 
 constexpr std::array<bool, 4> kNone{false, false, false, false};
 constexpr std::array<bool, 4> kAll{true, true, true, true};
+// Reference points from the top down to the street hand's highest point: the hand and its
+// bobbing reach a little above its point.
+constexpr float kStreetBelowTop = 60;
+// The finger ends this far below the hand's point (the button hands end on the buttons' top).
+constexpr float kFingerBelow = 240;
+// The street hand's finger stays this far above the action bar's top, clear of the meter.
+constexpr float kAboveBar = 100;
+constexpr float kHalfHand = 100;
 
 TutorShell* Shell() { return TutorShell::Current(); }
 
@@ -134,14 +143,28 @@ engine::Routine Tutor::TutorBody3() {
 engine::Routine Tutor::TutorBody5() {
   co_await engine::WaitRealSeconds(1);
   // The screen as the hand's frame has it now, so the hand lands in the street on a window of
-  // any shape (a desktop one is far less than 1920 units tall).
-  if (TutorShell* s = Shell(); s && s->TutorHand())
+  // any shape (a desktop one is far less than 1920 units tall); the window's own width, which
+  // the frame's parent spans, places it across.
+  TutorShell* s = Shell();
+  float windowWidth = screen.x;
+  if (s && s->TutorHand())
     if (engine::SceneObject* frame = s->TutorHand()->object().parent())
       if (const auto* rect = frame->GetComponent<engine::RectTransform>()) {
         const engine::Rect r = rect->WorldRect();
         if (r.width > 0 && r.height > 0) screen = {r.width, r.height};
+        if (engine::SceneObject* canvas = frame->parent())
+          if (const auto* whole = canvas->GetComponent<engine::RectTransform>(); whole && whole->WorldRect().width > 0)
+            windowWidth = whole->WorldRect().width;
       }
-  PointHand({screen.x * 0.5f, screen.y * 0.75f});
+  // The finger where a tap places a roadblock, else a quarter down the screen; the bobbing hand
+  // on the screen and the finger clear of the meter.
+  glm::vec2 at{screen.x * 0.5f, screen.y * 0.75f};
+  if (std::optional<glm::vec2> spot = s ? s->RoadblockSpotInView() : std::nullopt)
+    at = {screen.x * 0.5f + (spot->x - 0.5f) * windowWidth, spot->y * screen.y + kFingerBelow};
+  const float left = (screen.x - windowWidth) * 0.5f + kHalfHand;
+  at.x = std::clamp(at.x, left, screen.x - left);
+  at.y = std::clamp(at.y, PoliceHand.y + kAboveBar, std::max(PoliceHand.y + kAboveBar, screen.y - kStreetBelowTop));
+  PointHand(at);
 }
 
 engine::Routine Tutor::HandMove() {

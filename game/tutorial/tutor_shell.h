@@ -3,6 +3,9 @@
 // the energy and the lose timer's hint. The main scene's registry implements this, so the
 // tutorial sits below the shell and the shell may call it.
 #include <array>
+#include <optional>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -39,6 +42,9 @@ class TutorShell {
   virtual void EnableButton(int index) = 0;  // BtnSetActive(index, true, false)
   virtual void DisableButtons() = 0;
   virtual void ShowLoseTimerHint(bool shown) = 0;
+  // A spot where a tap places a roadblock of the open window, as a viewport point (0 to 1
+  // from the bottom left); empty with no window open or the spot out of view.
+  virtual std::optional<glm::vec2> RoadblockSpotInView() = 0;
 
  private:
   static inline engine::Ref<engine::Component> owner_;

@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/sniper.h"
 #include "game/core/level_units.h"
@@ -57,6 +59,22 @@ TEST_P(TutorHandPlacement, PointsDownAtThePoliceButtonThenIntoTheStreet) {
   EXPECT_GT(street.y, ButtonRect(0).y + ButtonRect(0).height);
   EXPECT_LE(street.y + street.height + 50 * (street.height / main().tutorHand->sizeDelta.y), screen.y)
       << "its bobbing stays on the screen";
+
+  BlockTimer* window = main().BlockWindow();
+  ASSERT_TRUE(window && window->isGoing && window->countBlockText);
+  const engine::Rect count = window->countBlockText->rectTransform()->ScreenRect();
+  // A wide window's view has the road ahead right under the count.
+  if (screen.y > screen.x) {
+    EXPECT_LT(street.y + street.height + 50 * (street.height / main().tutorHand->sizeDelta.y), count.y)
+        << "on a phone the hand leaves the roadblock count readable";
+  }
+
+  // A player taps where the finger ends, and a roadblock stands there.
+  const glm::vec2 finger{street.x + street.width / 2, street.y + 4};
+  host->pointer().Press(finger);
+  host->pointer().Release(finger);
+  Frames(2);
+  EXPECT_EQ(window->BlockCount, 1) << "tapped at " << finger.x << "," << finger.y;
 }
 
 std::string ScreenName(const ::testing::TestParamInfo<glm::ivec2>& p) {
@@ -65,7 +83,7 @@ std::string ScreenName(const ::testing::TestParamInfo<glm::ivec2>& p) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorHandPlacement,
                          ::testing::Values(glm::ivec2(540, 960), glm::ivec2(360, 640), glm::ivec2(1080, 2400),
-                                           glm::ivec2(1280, 720)),
+                                           glm::ivec2(1280, 720), glm::ivec2(1280, 800)),
                          ScreenName);
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   EXPECT_EQ(tutor().step, 3) << "the press itself";
   EXPECT_EQ(engine::Time::timeScale, 0) << "the window freezes the chase in the tutorial";
   Frames(60);
-  ExpectHandAt({540, 1440});
+  // Over the street, where a tap places a roadblock (the content tests tap there).
+  EXPECT_NE(hand(), Tutor::HiddenHand);
+  EXPECT_GT(hand().y, Tutor::BlockHand.y);
   ASSERT_TRUE(main().BlockWindow());
   main().BlockWindow()->TimerOut();  // the window closing after the last roadblock
   Frames(2);
