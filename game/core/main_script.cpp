@@ -17,6 +17,7 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/continue_ui.h"
+#include "game/core/fade.h"
 #include "game/core/game_script.h"
 #include "game/core/lose_timer.h"
 #include "game/core/lose_ui.h"
@@ -190,6 +191,9 @@ void MainScript::HideTutorPrompt(bool hand, bool fade) {
 
 void MainScript::ShowTutorFade(bool shown) {
   if (tutorFade) tutorFade->SetActive(shown);
+  // The overlay takes over from the load cover still clearing over the first level: behind
+  // it the first step's hand and button would stay half black for seconds.
+  if (shown && FadeOnLoad && FadeOnLoad->IsActive) FadeOnLoad->Hide();
 }
 
 bool MainScript::InHub() const { return LevelLoader && LevelLoader->inHab; }

@@ -287,13 +287,14 @@ TEST_F(SceneFlowTest, TheWidgetsFadedOnAWinLookAtEveryLevelStartAsBuilt) {
 }
 
 TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
-  Start();
-  Frames(1);  // main scene built; the loader requested level 1 and showed the cover
+  // Past the tutorial, whose first stop takes over from the cover.
+  record().TutorDone.SetValue(1);
+  StartIn("Hab");
   Fade& fade = *MainScript::Instance()->FadeOnLoad;
+  loader().LoadLevel(1);
   EXPECT_TRUE(fade.IsActive);
   EXPECT_EQ(fade.CoverAlpha(), 1.0f);
-  Frames(1);  // level loaded: the fade out starts
-  ASSERT_TRUE(In("Level1"));
+  ASSERT_TRUE(FramesUntil([&] { return In("Level1"); }, 5));  // level loaded: the fade out starts
   int frames = 0;
   while (fade.IsActive && frames < 1000) {
     Frames(1);

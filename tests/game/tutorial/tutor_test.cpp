@@ -15,6 +15,7 @@
 #include "game/actions/sniper.h"
 #include "game/util/haptics.h"
 #include "game/audio/settings_ui.h"
+#include "game/core/fade.h"
 #include "game/core/game_script.h"
 #include "game/core/level_loader.h"
 #include "game/core/lose_timer.h"
@@ -60,6 +61,8 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
   EXPECT_TRUE(main().IsBtnActive[0]);
   EXPECT_FALSE(main().IsBtnActive[1] || main().IsBtnActive[2]);
   EXPECT_TRUE(main().tutorFade->activeSelf());
+  ASSERT_TRUE(main().FadeOnLoad);
+  EXPECT_FALSE(main().FadeOnLoad->IsActive) << "the overlay takes over from the load cover, or the frozen step stays half black";
   ExpectHandAt(Tutor::PoliceHand);
   Frames(50);
   EXPECT_NEAR(hand().y, 525, 1) << "bobbing in real time while frozen";
