@@ -12,6 +12,9 @@ void TimerRob::StartTimer() {
   object().SetActive(true);
   isGoing = true;
   value = timer;
+  // At once: a timer started frozen (the tutorial's roadblock window, the lose-timer lesson)
+  // would read its last value, 00.00, until the chase runs again.
+  ValueToUI();
 }
 
 void TimerRob::StopTimer() {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/core/level_units.h"
@@ -100,6 +102,11 @@ TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   Press(2);
   EXPECT_EQ(tutor().step, 3) << "the press itself";
   EXPECT_EQ(engine::Time::timeScale, 0) << "the window freezes the chase in the tutorial";
+  ASSERT_TRUE(main().BlockWindow());
+  const auto* countdown = main().BlockWindow()->GetComponent<engine::Text>();
+  ASSERT_TRUE(countdown);
+  EXPECT_EQ(countdown->text, engine::FormatTwoTwo(main().BlockWindow()->timer))
+      << "the frozen window shows its full time, not a run-out 00.00";
   Frames(60);
   // Over the street, where a tap places a roadblock (the content tests tap there).
   EXPECT_NE(hand(), Tutor::HiddenHand);
