@@ -103,6 +103,8 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
     if (content::RoadblockSpots().empty()) return Control::TutorHand;
     return std::nullopt;
   }
+  // A new player waits for the hand: a tank pressed meanwhile would pass the police lesson untaught.
+  if (!game.TutorialDone() && panels.empty()) return std::nullopt;
   if (mode == AutoplayMode::Lose) {
     if (calledFirstCop_ || !game.ActionButtonLooksActive(0)) return std::nullopt;
     return Control::ActionButton0;
@@ -145,6 +147,8 @@ bool Autoplay::UnitTaps(GameHost& host) {
     // A sniper waits for the sweep to bring the reticle over the robber.
     if (aim->rocket || glm::distance(aim->reticle, aim->robber) < 40) at = aim->reticle;
   } else if (std::vector<glm::vec2> spots = content::RoadblockSpots(); !spots.empty()) {
+    // In the tutorial the taps wait for the hand that asks for them.
+    if (!game.TutorialDone() && !game.TutorHandAt()) return true;
     at = spots[static_cast<size_t>(blocksTapped_) % spots.size()];
   } else {
     blocksTapped_ = 0;

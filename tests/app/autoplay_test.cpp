@@ -58,7 +58,10 @@ TEST_F(AutoplayTest, FromAFreshRecordTheBotFollowsTheTutorialsHandToTheHubAndWin
   Start();
   Autoplay bot(AutoplayMode::Win);
   bool sawHub = false, sawLevel2 = false;
+  std::set<int> handAtStep;  // the tutorial's steps during which its hand was shown
   ASSERT_TRUE(Play(bot, 600, [&] {
+    if (GameQueries(*host).TutorHandAt() && record().TutorDone.Value() == 0)
+      handAtStep.insert(MainScript::Instance()->Tutor->step);
     sawHub = sawHub || host->PlayScene() == "Hab";
     sawLevel2 = sawLevel2 || host->PlayScene() == "Level2";
     return sawLevel2 && host->PlayScene() == "Hab";
@@ -67,6 +70,8 @@ TEST_F(AutoplayTest, FromAFreshRecordTheBotFollowsTheTutorialsHandToTheHubAndWin
   EXPECT_EQ(record().TutorDone.Value(), 1);
   EXPECT_EQ(record().Level.Value(), 3);
   EXPECT_EQ(MainScript::Instance()->Tutor->step, 4);
+  // Every step was passed the way the hand asked, none by another button meanwhile.
+  EXPECT_EQ(handAtStep, (std::set<int>{0, 1, 2, 3}));
 }
 
 TEST_F(AutoplayTest, TheBotWinsLevelTwoAndComesBackToTheHubWithLevelThreeAndTheMoney) {
