@@ -93,7 +93,8 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
   RectTransform& badge = Widget(bar.object(), "CopCounter", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                 {-width / 2 + m::ActionButton - 10, -4}, {110, 56});
   AddImage(badge.object(), "badge", palette::Panel).raycastTarget = false;
-  engine::Text& count = Label(badge.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "0/4", m::SmallSize, palette::Text);
+  engine::Text& count = OverTheView(
+      Label(badge.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "0/4", m::SmallSize, palette::Text));
   buttons.copCountsText = {&count};
   main.Buttons = buttons;
 }
@@ -108,15 +109,15 @@ void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   fillImage.type = engine::Image::Type::Filled;
   fillImage.raycastTarget = false;
   // The first label among the meter's children is its number.
-  Label(meter.object(), "Value", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "300", m::BodySize, palette::Text);
+  OverTheView(Label(meter.object(), "Value", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "300", m::BodySize, palette::Text));
   EnergyBar& bar = meter.object().AddComponent<EnergyBar>();
   bar.fill = fillImage;
   main.EnergyBar = bar;
 }
 
 void BuildLoseTimer(SceneObject& canvas, MainScript& main) {
-  RectTransform& r = Widget(canvas, "LoseTimer", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -m::TopMargin - 84}, {420, 130});
-  engine::Text& t = AddText(r.object(), "00.00", 110, palette::Warning);
+  RectTransform& r = Widget(canvas, "LoseTimer", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -m::TimerTop}, {420, 130});
+  engine::Text& t = OverTheView(AddText(r.object(), "00.00", 110, palette::Warning));
   t.alignment = engine::TextAlignment::MiddleCenter;
   t.raycastTarget = false;
   LoseTimer& timer = r.object().AddComponent<LoseTimer>();

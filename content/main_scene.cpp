@@ -71,7 +71,7 @@ void BuildMainScene(engine::Scene& scene) {
   engine::SceneObject& restart = BuildRestartButton(canvas, loader);
 
   engine::RectTransform& sniper = Widget(canvas, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
-  AddText(sniper.object(), "", 56, engine::Color::White()).raycastTarget = false;
+  OverTheView(AddText(sniper.object(), "", 56, engine::Color::White())).raycastTarget = false;
   sniper.object().SetActive(false);
   BuildTutorOverlay(canvas, main);
   BuildChaseShell(scene, canvas, main);

@@ -62,6 +62,7 @@ inline constexpr engine::Color Horizon = Hex(0xE4F3FF);  // and the fog
 
 // The interface.
 inline constexpr engine::Color Panel = Hex(0x1E2430, 0.92f);
+inline constexpr engine::Color TextOutline = Hex(0x0D1017, 0.9f);  // rim of labels over the 3D view
 inline constexpr engine::Color Text = Hex(0xFFFFFF);
 inline constexpr engine::Color Accent = Hex(0xE69F00);
 inline constexpr engine::Color Good = Hex(0x009E73);
@@ -81,11 +82,15 @@ inline constexpr float TopMargin = 80;
 inline constexpr float ActionButton = 220;
 inline constexpr float ActionGap = 30;
 inline constexpr float MeterHeight = 60;
+// The top of the big timers' row: below the money counter and the restart button.
+inline constexpr float TimerTop = TopMargin + 170;
 inline constexpr float PanelWidth = 900;
 inline constexpr float PanelButtonHeight = 140;
 inline constexpr float TitleSize = 80;
 inline constexpr float BodySize = 48;
 inline constexpr float SmallSize = 40;
 inline constexpr float TutorHand = 200;
+// The rim of a label over the 3D view, as a share of its font size.
+inline constexpr float OutlineShare = 0.09f;
 
 }  // namespace pursuit::content::metrics

@@ -1,5 +1,9 @@
 #include "content/scene_kit.h"
 
+#include <algorithm>
+
+#include "content/palette.h"
+
 #include "engine/core/layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -51,6 +55,12 @@ engine::Text& AddText(engine::SceneObject& o, const std::string& text, float fon
   t.fontSize = fontSize;
   t.color = color;
   return t;
+}
+
+engine::Text& OverTheView(engine::Text& text) {
+  text.outlineWidth = std::max(3.0f, text.fontSize * metrics::OutlineShare);
+  text.outlineColor = palette::TextOutline;
+  return text;
 }
 
 }  // namespace pursuit::content

@@ -21,5 +21,7 @@ engine::SceneObject& ChaseCamera(engine::Scene& scene, glm::vec3 position, glm::
 engine::SceneObject& CanvasObject(engine::Scene& scene, const std::string& name, int sortingOrder);
 engine::Image& AddImage(engine::SceneObject& o, const std::string& sprite, engine::Color color);
 engine::Text& AddText(engine::SceneObject& o, const std::string& text, float fontSize, engine::Color color);
+// A label over the 3D view: a dark rim and shadow keep it readable over a bright street.
+engine::Text& OverTheView(engine::Text& text);
 
 }  // namespace pursuit::content

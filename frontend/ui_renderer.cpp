@@ -125,27 +125,50 @@ void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale,
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 + total / 2 : r.y + total;
   glm::vec4 color = Tint(text.color, darken);
-  // A soft dark edge keeps labels readable over the bright town.
-  const float edge = std::max(1.0f, exact * 0.05f);
-  const glm::vec4 shade(0, 0, 0, 0.5f * color.w);
+  // Every label has a soft dark edge; an outlined one a solid rim and a drop shadow.
+  std::vector<glm::vec2>& rim = rim_;
+  rim.clear();
+  glm::vec4 shade;
+  if (text.outlineWidth > 0) {
+    const float w = std::max(1.0f, text.outlineWidth * scale);
+    shade = Tint(text.outlineColor, darken);
+    shade.w *= color.w;
+    rim.push_back({w * 0.4f, -w * 1.6f});  // the shadow, down and a little right
+    for (float ring : {w, w * 0.5f}) {
+      if (ring < 0.75f) continue;
+      for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;
+        rim.push_back({std::cos(angle) * ring, std::sin(angle) * ring});
+      }
+    }
+  } else {
+    const float edge = std::max(1.0f, exact * 0.05f);
+    shade = glm::vec4(0, 0, 0, 0.5f * color.w);
+    rim.insert(rim.end(), {{edge, -edge}, {-edge, -edge}, {edge, edge}, {-edge, edge}});
+  }
   for (const auto& line : lines) {
     float w = widthOf(line);
-    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
-    x = std::round(x);
-    float lineTop = std::round(top);
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (i) x += static_cast<float>(glyphs_.Kerning(px, line[i - 1], line[i])) * k;
-      const Glyph* g = glyphs_.Get(px, line[i]);
-      if (!g) continue;
-      if (g->width > 0) {
-        engine::Rect q{x, lineTop - static_cast<float>(g->height) * k, static_cast<float>(g->width) * k,
-                       static_cast<float>(g->height) * k};
-        glm::vec4 uv(g->u0, g->v0, g->u1, g->v1);
-        for (glm::vec2 d : {glm::vec2(edge, -edge), glm::vec2(-edge, -edge), glm::vec2(edge, edge), glm::vec2(-edge, edge)})
-          Quad({q.x + d.x, q.y + d.y, q.width, q.height}, uv, shade, 0, kModeGlyph, {0, 1});
-        Quad(q, uv, color, 0, kModeGlyph, {0, 1});
+    float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    left = std::round(left);
+    const float lineTop = std::round(top);
+    // The rims of the whole line first, so no glyph's rim darkens its neighbour.
+    for (int pass = 0; pass < 2; ++pass) {
+      float x = left;
+      for (size_t i = 0; i < line.size(); ++i) {
+        if (i) x += static_cast<float>(glyphs_.Kerning(px, line[i - 1], line[i])) * k;
+        const Glyph* g = glyphs_.Get(px, line[i]);
+        if (!g) continue;
+        if (g->width > 0) {
+          engine::Rect q{x, lineTop - static_cast<float>(g->height) * k, static_cast<float>(g->width) * k,
+                         static_cast<float>(g->height) * k};
+          glm::vec4 uv(g->u0, g->v0, g->u1, g->v1);
+          if (pass == 0)
+            for (glm::vec2 d : rim) Quad({q.x + d.x, q.y + d.y, q.width, q.height}, uv, shade, 0, kModeGlyph, {0, 1});
+          else
+            Quad(q, uv, color, 0, kModeGlyph, {0, 1});
+        }
+        x += static_cast<float>(g->advance) * k;
       }
-      x += static_cast<float>(g->advance) * k;
     }
     top -= lineHeight;
   }

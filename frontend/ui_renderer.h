@@ -62,6 +62,7 @@ class UiRenderer {
   SpriteAtlas sprites_;
   TextAtlas glyphs_;
   std::vector<Vertex> vertices_;
+  std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;
 };
 

@@ -40,7 +40,7 @@ const engine::Template& MinusLabelTemplate() {
     SceneObject& o = scene.CreateObject("MinusLabel", parent);
     o.AddComponent<engine::RectTransform>().sizeDelta = {260, 64};
     o.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -80};
-    hub::Label(o, "Text", {0.5f, 0.5f}, {0, 0}, {260, 64}, "", m::BodySize, palette::Warning);
+    OverTheView(hub::Label(o, "Text", {0.5f, 0.5f}, {0, 0}, {260, 64}, "", m::BodySize, palette::Warning));
     return o;
   });
 }
@@ -51,7 +51,7 @@ void BuildMoneyCounter(SceneObject& canvas, MainScript& main) {
   AddImage(r.object(), "panel", palette::Panel).raycastTarget = false;
   hub::Box(r.object(), "Coin", {0, 0.5f}, {40, 0}, {56, 56}, "coin", palette::Good);
   Money& money = r.object().AddComponent<Money>();
-  money.money = &hub::Label(r.object(), "Value", {0.5f, 0.5f}, {30, 0}, {220, 70}, "0", m::BodySize, palette::Good);
+  money.money = &OverTheView(hub::Label(r.object(), "Value", {0.5f, 0.5f}, {30, 0}, {220, 70}, "0", m::BodySize, palette::Good));
   money.minusTemplate = &MinusLabelTemplate();
   main.Money = money;
 }

@@ -35,8 +35,8 @@ Sniper& BuildAimOverlay(engine::Scene& scene) {
 
 BlockTimer& BuildBlockWindow(engine::SceneObject& canvas) {
   engine::RectTransform& r = engine::Widget(canvas, "BlockTimer", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                            {0, -metrics::TopMargin - 84}, {420, 130});
-  engine::Text& time = AddText(r.object(), "00.00", 110, palette::Accent);
+                                            {0, -metrics::TimerTop}, {420, 130});
+  engine::Text& time = OverTheView(AddText(r.object(), "00.00", 110, palette::Accent));
   time.alignment = engine::TextAlignment::MiddleCenter;
   time.raycastTarget = false;
   BlockTimer& timer = r.object().AddComponent<BlockTimer>();
@@ -47,8 +47,8 @@ BlockTimer& BuildBlockWindow(engine::SceneObject& canvas) {
   // meet it; right on the robber no tap would clear the car check.
   timer.distToCorner = 30;
   engine::RectTransform& count = engine::Widget(canvas, "BlockCount", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                                {0, -metrics::TopMargin - 230}, {300, 90});
-  engine::Text& label = AddText(count.object(), "0/3", 72, palette::Text);
+                                                {0, -metrics::TimerTop - 140}, {300, 90});
+  engine::Text& label = OverTheView(AddText(count.object(), "0/3", 72, palette::Text));
   label.alignment = engine::TextAlignment::MiddleCenter;
   label.raycastTarget = false;
   count.object().SetActive(false);
