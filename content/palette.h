@@ -60,6 +60,15 @@ inline constexpr engine::Color Taillight = Hex(0xB0181C);
 inline constexpr engine::Color SkyTop = Hex(0x7EC8F0);
 inline constexpr engine::Color Horizon = Hex(0xE4F3FF);  // and the fog
 
+// Street life. Shirts darker than the pale pavement and none the robber's vermillion or the
+// police's white and blue; civilian cars bright against the asphalt.
+inline constexpr std::array<engine::Color, 4> Clothes = {Hex(0xB0407A), Hex(0x2E8B57), Hex(0x3D5A99), Hex(0x8B4A2B)};
+inline constexpr engine::Color Trousers = Hex(0x3A3F52);
+inline constexpr engine::Color Skin = Hex(0xEDC29E);
+inline constexpr std::array<engine::Color, 4> TrafficPaints = {BandSky, BandGreen, BandYellow, BandPurple};
+inline constexpr engine::Color Wood = Hex(0xC8924E);
+inline constexpr engine::Color BinBag = Hex(0x5A6F96);  // lighter than the asphalt, darker than the pavement
+
 // The interface.
 inline constexpr engine::Color Panel = Hex(0x1E2430, 0.92f);
 inline constexpr engine::Color TextOutline = Hex(0x0D1017, 0.9f);  // rim of labels over the 3D view

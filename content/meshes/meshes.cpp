@@ -238,10 +238,11 @@ Mesh Wheel() {
   return m;
 }
 
-// 1.75 m tall, feet at the origin, facing +z.
-Mesh Person() {
+// 1.75 m tall, feet at the origin, facing +z. White shirts take the renderer's colour; a
+// passer-by's mesh has its shirt painted, so face and trousers keep theirs.
+Mesh Person(Color shirt = palette::White) {
   Mesh m;
-  const Color shirt = palette::White, trousers = {0.25f, 0.28f, 0.36f, 1}, skin = {0.93f, 0.76f, 0.62f, 1};
+  const Color trousers = palette::Trousers, skin = palette::Skin;
   m.AddBox({-0.17f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, trousers);
   m.AddBox({0.03f, 0.0f, -0.1f}, {0.17f, 0.85f, 0.1f}, trousers);
   m.AddBox({-0.22f, 0.85f, -0.13f}, {0.22f, 1.45f, 0.13f}, shirt);
@@ -289,7 +290,7 @@ Mesh Tree() {
 // Street props, each in the unit cube like the primitives (the builders scale them).
 Mesh Crate() {
   Mesh m;
-  const Color wood{0.62f, 0.45f, 0.26f, 1};
+  const Color wood = palette::Wood;
   m.AddBox(vec3(-0.5f), vec3(0.5f), wood);
   for (float y : {-0.5f, 0.42f}) m.AddBox({-0.51f, y, -0.51f}, {0.51f, y + 0.08f, 0.51f}, Shade(wood, 0.7f));
   return m;
@@ -297,9 +298,9 @@ Mesh Crate() {
 
 Mesh TrashBag() {
   Mesh m;
-  const Color bag{0.16f, 0.18f, 0.2f, 1};
+  const Color bag = palette::BinBag;
   m.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.3f, 7, bag);
-  m.AddCylinder({0, 0, 0}, 0.18f, 0.3f, 0.5f, 5, Shade(bag, 1.4f));
+  m.AddCylinder({0, 0, 0}, 0.18f, 0.3f, 0.5f, 5, palette::Yellow);  // the tie
   return m;
 }
 
@@ -371,6 +372,7 @@ void RegisterMeshes() {
   lib.Add("police_body", PoliceBody(bands[0]));
   for (int i = 0; i < 4; ++i) lib.Add("police_body_" + std::to_string(i + 1), PoliceBody(bands[i]));
   lib.Add("person", Person());
+  for (size_t i = 0; i < palette::Clothes.size(); ++i) lib.Add("walker_" + std::to_string(i + 1), Person(palette::Clothes[i]));
   lib.Add("person_torso", PersonTorso());
   lib.Add("person_head", PersonHead());
   lib.Add("person_leg", PersonLeg());
@@ -381,8 +383,8 @@ void RegisterMeshes() {
   lib.Add("crate", Crate());
   lib.Add("trash_bag", TrashBag());
   lib.Add("fence_piece", FencePiece());
-  const Color paints[] = {palette::SkyBlue, palette::BluishGreen, palette::Yellow, palette::ReddishPurple};
-  for (int i = 0; i < 4; ++i) lib.Add("traffic_car_" + std::to_string(i + 1), TrafficCar(paints[i]));
+  for (size_t i = 0; i < palette::TrafficPaints.size(); ++i)
+    lib.Add("traffic_car_" + std::to_string(i + 1), TrafficCar(palette::TrafficPaints[i]));
   for (int stage = 1; stage <= 5; ++stage) lib.Add("building_stage_" + std::to_string(stage), StageBuilding(stage));
   lib.Add("prison", Prison());
   lib.Add("coin", CoinMesh());

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "content/palette.h"
 #include "engine/core/layers.h"
 #include "engine/paths/bezier_path.h"
 #include "engine/physics/collider.h"
@@ -25,10 +26,8 @@ using town::Strip;
 constexpr float kWalkSpeed = 1.3f;  // metres per second, a stroll
 constexpr float kMinTrafficStreet = 40;
 
-const std::array<engine::Color, 4> kTrafficColours = {
-    engine::Color{0.85f, 0.62f, 0.20f, 1}, {0.30f, 0.55f, 0.75f, 1}, {0.55f, 0.75f, 0.40f, 1}, {0.70f, 0.35f, 0.55f, 1}};
-const std::array<engine::Color, 4> kClothes = {
-    engine::Color{0.80f, 0.30f, 0.25f, 1}, {0.25f, 0.45f, 0.70f, 1}, {0.90f, 0.75f, 0.30f, 1}, {0.35f, 0.60f, 0.40f, 1}};
+// The street's meshes carry their own paint; their renderers stay white so as not to dim it.
+constexpr engine::Color kOwnPaint = palette::White;
 
 glm::vec3 On(glm::vec2 p, float y) { return {p.x, y, p.y}; }
 
@@ -82,16 +81,17 @@ float PolylineLength(const std::vector<glm::vec2>& points) {
 
 void Walker(engine::SceneObject& street, const std::vector<glm::vec2>& path, float metresPerSecond, bool move, int look) {
   engine::SceneObject& o = Child(street, "Human", On(path.front(), town::kSidewalkTop));
-  const engine::Color clothes = kClothes[static_cast<size_t>(look) % kClothes.size()];
-  Look(o, "person", clothes);
+  const size_t shirt = static_cast<size_t>(look) % palette::Clothes.size();
+  const engine::Color clothes = palette::Clothes[shirt];
+  Look(o, "walker_" + std::to_string(shirt + 1), kOwnPaint);
   o.AddComponent<engine::Animator>();
   // The figure's parts, drawn only once it has collapsed into them.
   // A hand's breadth above the pavement: a body part touching it would cost a contact test
   // every step while the figure walks.
-  Piece(o, "Legs", {0, 0.55f, 0}, {0.4f, 0.8f, 0.3f}, 25, "person_part", engine::Color{0.25f, 0.25f, 0.35f, 1}, false);
+  Piece(o, "Legs", {0, 0.55f, 0}, {0.4f, 0.8f, 0.3f}, 25, "person_part", palette::Trousers, false);
   engine::SceneObject& body = Piece(o, "Body", {0, 1.35f, 0}, {0.5f, 0.9f, 0.3f}, 35, "person_part", clothes, false);
   // The head rides on the body: two bodies a figure are cheaper to walk than three.
-  Look(Child(body, "Head", {0, 0.6f, 0}), "person_part", engine::Color{0.90f, 0.75f, 0.60f, 1}).SetEnabled(false);
+  Look(Child(body, "Head", {0, 0.6f, 0}), "person_part", palette::Skin).SetEnabled(false);
   std::vector<glm::vec3> anchors;
   for (glm::vec2 p : path) anchors.push_back(On(p, town::kSidewalkTop));
   SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
@@ -110,10 +110,10 @@ void TrafficCar(engine::SceneObject& street, const std::vector<glm::vec2>& loop,
   auto& rb = o.AddComponent<engine::Rigidbody>();
   rb.mass = 900;
   rb.SetKinematic(true);
-  const size_t v = static_cast<size_t>(variant) % kTrafficColours.size();
+  const size_t v = static_cast<size_t>(variant) % palette::TrafficPaints.size();
   engine::SceneObject& body = Child(o, "Body", {0, 0.85f, 0});
   body.transform().SetLocalScale({1.8f, 1.3f, 4.2f});
-  Look(body, "traffic_car_" + std::to_string(v + 1), kTrafficColours[v]);
+  Look(body, "traffic_car_" + std::to_string(v + 1), kOwnPaint);
   std::vector<engine::Ref<engine::SceneObject>> wheels;
   for (glm::vec3 at : {glm::vec3(-0.85f, 0.35f, 1.4f), {0.85f, 0.35f, 1.4f}, {-0.85f, 0.35f, -1.4f}, {0.85f, 0.35f, -1.4f}}) {
     engine::SceneObject& wheel = Child(o, "Wheel", at);
@@ -144,9 +144,9 @@ void Pile(engine::SceneObject& street, const town::TownLayout& town, town::PropK
     // Clear of the ground beneath, for the same reason as the walkers' parts.
     glm::vec3 local{jitter(rng) * 0.9f, bags ? 0.42f : 0.52f + (i == n - 1 ? 0.85f : 0), jitter(rng) * 1.4f};
     if (bags)
-      Piece(o, "Bag", local, {0.6f, 0.6f, 0.6f}, 6, "trash_bag", engine::Color{0.15f, 0.18f, 0.20f, 1});
+      Piece(o, "Bag", local, {0.6f, 0.6f, 0.6f}, 6, "trash_bag", kOwnPaint);
     else
-      Piece(o, "Crate", local, {0.8f, 0.8f, 0.8f}, 15, "crate", engine::Color{0.62f, 0.45f, 0.25f, 1});
+      Piece(o, "Crate", local, {0.8f, 0.8f, 0.8f}, 15, "crate", kOwnPaint);
   }
   SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
   o.AddComponent<Trash>().looseLayer = StreetLayer();
