@@ -30,6 +30,9 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   engine::SceneObject& robber = BuildRobber(scene, BuildRobberRoute(scene, data.robber));
   auto& follow = camera.AddComponent<CameraForwarding>();
   follow.target = robber;
+  // At the default rate the camera trails a fast robber by a whole second, which puts it
+  // under the action bar whenever it drives toward the camera.
+  follow.camSpeed = 2.5f;
   game.GameCamera = follow;
   game.Units.Camera = follow;
   game.Units.Sniper = BuildAimOverlay(scene);
