@@ -9,6 +9,7 @@
 #include "game/actions/sniper.h"
 #include "game/core/game_script.h"
 #include "game/view/camera_forwarding.h"
+#include "game/view/house_fade.h"
 
 namespace pursuit::content {
 
@@ -29,6 +30,7 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   BuildStreet(scene, data.town);
   engine::SceneObject& robber = BuildRobber(scene, BuildRobberRoute(scene, data.robber));
   auto& follow = camera.AddComponent<CameraForwarding>();
+  camera.AddComponent<HouseFade>();
   follow.target = robber;
   // At the default rate the camera trails a fast robber by a whole second, which puts it
   // under the action bar whenever it drives toward the camera.

@@ -15,6 +15,11 @@
 namespace frontend {
 namespace {
 
+// Fainter than this, a mesh is on its way out and casts no shadow; a house faded so the
+// camera sees past it still casts its own.
+constexpr float kShadowlessAlpha = 0.2f;
+
+
 // Where no Light is in the scene: a warm sun from above, left and in front.
 const glm::vec3 kDefaultToSun = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.45f));
 constexpr float kShadowRadius = 70;  // metres of ground around the camera's focus
@@ -106,7 +111,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     glm::vec3 centre;
     float radius;
     WorldSphere(mesh, item.model, centre, radius);
-    if (lightViewProj && item.renderer->castShadows && item.renderer->color.a >= 0.5f && light.Sees(centre, radius)) {
+    if (lightViewProj && item.renderer->castShadows && item.renderer->color.a > kShadowlessAlpha && light.Sees(centre, radius)) {
       Instance inst{};
       std::memcpy(inst.model, glm::value_ptr(item.model), sizeof(inst.model));
       casterList_.push_back({&mesh, inst});
@@ -279,11 +284,14 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   if (!shadowMap) particles_.DrawBlobShadows(items_.movers, viewProj, stats);
   mesh_.Use();
+  // Only the near side of a see-through solid: its far walls would darken the view through it.
+  glEnable(GL_CULL_FACE);
   DrawBatches(transparent_, stats);
+  glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/view/camera.h"
 #include "game/vehicles/robber_car.h"
 
@@ -21,27 +18,6 @@ glm::vec3 NormalizedOrZero(glm::vec3 v) {
 }
 
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
-
-// The houses stand on the default layer; cars, people and props live on their own.
-constexpr uint32_t kWalls = 1u << engine::Layers::Default;
-// The arm starts about the followed car's roof, so it keeps the car where the screen had it.
-constexpr float kPivotHeight = 1.0f;
-
-// How far along the ray the first wall that never moves lies; false when none is within reach.
-bool FirstWall(glm::vec3 from, glm::vec3 dir, float reach, float& distance, glm::vec3& normal) {
-  float travelled = 0;
-  for (int i = 0; i < 8 && travelled < reach; ++i) {
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from + dir * travelled, dir, hit, reach - travelled, kWalls)) return false;
-    if (!hit.rigidbody) {
-      distance = travelled + hit.distance;
-      normal = hit.normal;
-      return true;
-    }
-    travelled += hit.distance + 0.05f;  // a body that moves: look past it
-  }
-  return false;
-}
 
 engine::SceneObject* RobberObject() {
   RobberCar* robber = Car::Robber.Get();
@@ -98,6 +74,14 @@ glm::vec3 CameraForwarding::DriftPoint() const {
   return c;
 }
 
+bool CameraForwarding::FramedPoint(glm::vec3& point) const {
+  const engine::SceneObject* framed = CameraMode == pursuit::CameraMode::Default ? target.Get() : aim.Get();
+  if (!framed) return false;
+  point = framed->transform().position();
+  if (CameraMode == pursuit::CameraMode::Default && !Lose && !IsZero(offset)) point += offset;
+  return true;
+}
+
 void CameraForwarding::DefaultView() {
   glm::vec3 c = DriftPoint();
   float step = engine::Time::deltaTime * rotSpeed;
@@ -116,7 +100,7 @@ void CameraForwarding::DefaultView() {
     goal = base + offset;
     k = engine::Time::unscaledDeltaTime * camSpeed * 0.5f;
   }
-  Place(Lerp(FollowedPosition(), goal, std::clamp(k, 0.0f, 1.0f)), target->transform().position());
+  transform().SetPosition(Lerp(transform().position(), goal, std::clamp(k, 0.0f, 1.0f)));
 }
 
 void CameraForwarding::TrailingView() {
@@ -127,41 +111,10 @@ void CameraForwarding::TrailingView() {
   f = NormalizedOrZero(f);
   glm::vec3 goal = t.position() + f * rocketCameraOffset.z + glm::vec3(0, 1, 0) * rocketCameraOffset.y;
   float k = std::clamp(engine::Time::deltaTime * camSpeed, 0.0f, 1.0f);
-  Place(Lerp(FollowedPosition(), goal, k), t.position());
+  transform().SetPosition(Lerp(transform().position(), goal, k));
   if (!aim) return;
   glm::vec3 look = NormalizedOrZero(aim->transform().position() - transform().position());
   if (!IsZero(look)) transform().SetRotation(engine::LookRotation(look));
-}
-
-glm::vec3 CameraForwarding::FollowedPosition() const {
-  glm::vec3 now = transform().position();
-  return hasPlaced_ && now == placed_ ? wanted_ : now;
-}
-
-void CameraForwarding::Place(glm::vec3 wanted, glm::vec3 followed) {
-  wanted_ = wanted;
-  const glm::vec3 pivot = followed + glm::vec3(0, kPivotHeight, 0);
-  const glm::vec3 arm = wanted - pivot;
-  const float length = glm::length(arm);
-  glm::vec3 placed = wanted;
-  if (length > 1e-3f) {
-    const glm::vec3 dir = arm / length;
-    float wall = 0;
-    glm::vec3 normal(0.0f);
-    if (FirstWall(pivot, dir, length + wallMargin, wall, normal)) {
-      // Clear of the wall's plane by the margin, however slanted the ray meets it.
-      float reach = wall - wallMargin / std::max(0.25f, std::abs(glm::dot(dir, normal)));
-      reach = std::clamp(reach, 0.0f, length);
-      arm_ = arm_ < 0 || reach < arm_ ? reach : arm_ + (reach - arm_) * std::clamp(engine::Time::deltaTime * wallReturn, 0.0f, 1.0f);
-    } else if (arm_ >= 0) {
-      arm_ += (length - arm_) * std::clamp(engine::Time::deltaTime * wallReturn, 0.0f, 1.0f);
-      if (arm_ >= length - 0.05f) arm_ = -1;
-    }
-    if (arm_ >= 0 && arm_ < length) placed = pivot + dir * arm_;
-  }
-  transform().SetPosition(placed);
-  placed_ = transform().position();
-  hasPlaced_ = true;
 }
 
 engine::Routine CameraForwarding::ResetRotation() {

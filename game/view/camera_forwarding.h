@@ -36,11 +36,6 @@ class CameraForwarding : public engine::Component {
   // flies (its camera offset: z along its heading, y up).
   engine::Ref<engine::SceneObject> rocket;
   glm::vec3 rocketCameraOffset{0, 4, -10};
-  // A house between what the camera follows and where it would be pulls the camera in front
-  // of its wall, this far clear of it, at once; once past, the camera eases back out at this
-  // rate per second.
-  float wallMargin = 0.6f;
-  float wallReturn = 2;
 
   void Start() override;
   void LateUpdate() override;
@@ -49,19 +44,14 @@ class CameraForwarding : public engine::Component {
 
   // The drift point of the current angle (before it advances).
   glm::vec3 DriftPoint() const;
+  // What the view is about: the robber, the roadblocks' spot while the view is offset to it,
+  // the robber again while the rocket flies. False with nothing to frame.
+  bool FramedPoint(glm::vec3& point) const;
 
  private:
   void Zoom();
   void DefaultView();
   void TrailingView();
-  // Where the follow last left the camera, houses aside; moved by someone else, where it is.
-  glm::vec3 FollowedPosition() const;
-  void Place(glm::vec3 wanted, glm::vec3 followed);
-
-  glm::vec3 wanted_{0.0f};
-  glm::vec3 placed_{0.0f};
-  bool hasPlaced_ = false;
-  float arm_ = -1;  // how far out from the followed point a house lets the camera; -1: free
 };
 
 }  // namespace pursuit

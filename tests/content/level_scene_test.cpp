@@ -1,15 +1,15 @@
-// The chase camera in a real town: it never ends up inside a house, wherever the robber's
-// route turns it.
+// The chase camera in a real town: wherever the robber's route turns it, no house left
+// opaque stands between the camera and the robber.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "content/scenes.h"
-#include "engine/physics/collider.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics.h"
 #include "engine/view/camera.h"
+#include "engine/view/mesh_renderer.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
+#include "game/vehicles/robber_car.h"
 #include "tests/support/game_fixture.h"
 
 namespace pursuit {
@@ -26,27 +26,41 @@ class LevelCameraTest : public testing::GameFixture {
     MainScript::Instance()->LevelLoader->LoadLevel(level);
     return FramesUntil([&] { return host->PlayScene() == LevelSceneName(level); }, 10);
   }
-  // A point inside a collider that never moves (a house, a kerb, a railing).
-  static bool InsideStatic(glm::vec3 p) {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(p, 0.05f))
-      if (!c->attachedRigidbody()) return true;
-    return false;
+  // Houses crossed on the way from the eye to the point that are drawn opaque.
+  static int OpaqueHousesBetween(glm::vec3 eye, glm::vec3 point, int& houses) {
+    const glm::vec3 dir = glm::normalize(point - eye);
+    const float reach = glm::distance(eye, point);
+    int opaque = 0;
+    for (float travelled = 0; travelled < reach;) {
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(eye + dir * travelled, dir, hit, reach - travelled, 1u << engine::Layers::Default))
+        break;
+      travelled += hit.distance + 0.05f;
+      const auto* r = hit.object ? hit.object->GetComponent<engine::MeshRenderer>() : nullptr;
+      if (hit.rigidbody || !r) continue;
+      ++houses;
+      if (r->color.a >= 1) ++opaque;
+    }
+    return opaque;
   }
 };
 
-TEST_F(LevelCameraTest, InTheLargestTownTheCameraStaysOutOfTheHousesForAMinute) {
+TEST_F(LevelCameraTest, InTheLargestTownNoOpaqueHouseHidesTheRobberForAMinute) {
   ASSERT_TRUE(Enter(12));
-  int inside = 0, first = -1;
+  int hidden = 0, crossed = 0, first = -1;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
     engine::Camera* camera = engine::Camera::main();
+    RobberCar* robber = Car::Robber.Get();
     ASSERT_NE(camera, nullptr);
-    if (InsideStatic(camera->transform().position())) {
+    if (!robber) continue;
+    if (OpaqueHousesBetween(camera->transform().position(), robber->position() + glm::vec3(0, 1.2f, 0), crossed) > 0) {
       if (first < 0) first = frame;
-      ++inside;
+      ++hidden;
     }
   }
-  EXPECT_EQ(inside, 0) << "first at " << first * kFrame << " s";
+  EXPECT_GT(crossed, 0) << "the route never puts a house in the way: the test shows nothing";
+  EXPECT_EQ(hidden, 0) << "first at " << first * kFrame << " s";
 }
 
 }  // namespace

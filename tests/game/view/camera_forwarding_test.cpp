@@ -1,7 +1,6 @@
 // The chase camera: the drift and its wrap, the frozen follow while paused, the crawl after
 // a lost chase.
 #include "engine/core/time.h"
-#include "engine/physics/collider.h"
 #include "engine/view/camera.h"
 #include "game/view/camera_forwarding.h"
 #include "tests/game/chase_fixture.h"
@@ -76,29 +75,6 @@ TEST_F(CameraTest, ItFollowsTheRobberFromItsStartingOffset) {
   robber->transform().SetPosition({0, 1, 20});
   Seconds(20);
   EXPECT_NEAR(glm::distance(Position(), glm::vec3(0, 20, -10)), 0, 0.01f);
-}
-
-TEST_F(CameraTest, AHouseInTheWayPullsTheCameraInFrontOfItAndItEasesBackOutOnceItIsGone) {
-  camera->circleRadius = 0;
-  engine::SceneObject* house;
-  {
-    engine::Engine::BuildScope scope(engine);
-    house = &level->CreateObject("House");
-    house->transform().SetPosition({0, 10, -15});
-    house->transform().SetLocalScale({30, 20, 4});
-    house->AddComponent<engine::BoxCollider>();
-  }
-  Frames(1);
-  // In front of the wall facing the robber, on the line from the robber to where it would be.
-  EXPECT_GT(Position().z, -13.0f + 0.5f);
-  EXPECT_LT(Position().z, -1.0f);
-  glm::vec3 arm = glm::normalize(Position() - glm::vec3(0, 2, 0));
-  EXPECT_NEAR(glm::dot(arm, glm::normalize(glm::vec3(0, 18, -30))), 1.0f, 1e-3f);
-  house->SetActive(false);
-  Frames(1);
-  EXPECT_LT(Position().z, -1.0f) << "no jump back";
-  Seconds(5);
-  EXPECT_NEAR(glm::distance(Position(), glm::vec3(0, 20, -30)), 0, 0.05f);
 }
 
 }  // namespace
