@@ -24,6 +24,7 @@ inline constexpr engine::Color Tank = Hex(0x6B7A3A);
 inline constexpr engine::Color TankTurret = Hex(0x3F4A24);
 inline constexpr engine::Color Helicopter = Hex(0x1F3A5F);
 inline constexpr engine::Color Rotor = Hex(0x555B61);
+inline constexpr engine::Color Canopy = Hex(0x9CC9E8);
 inline constexpr engine::Color Rocket = Hex(0xF4F4F4);
 inline constexpr engine::Color BarrierOrange = Hex(0xE69F00);
 inline constexpr engine::Color Spikes = Hex(0x3A3A3A);

@@ -1,6 +1,7 @@
 #include <numbers>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
@@ -63,6 +64,65 @@ Sprite Barrier() {
   return Icon({Shape(Kind::Rect, {0.08f, 0.45f}, {0.92f, 0.68f}, 0.03f), Shape(Kind::Rect, {0.16f, 0.15f}, {0.24f, 0.45f}),
                Shape(Kind::Rect, {0.76f, 0.15f}, {0.84f, 0.45f})});
 }
+
+// A rocket flying up and right: a thick body, a pointed nose, a fin either side of its tail
+// and a puff behind.
+Sprite Rocket() {
+  SpriteShape nose = Shape(Kind::Triangle, {0.6f, 0.8f}, {0.8f, 0.6f});
+  nose.c = {0.88f, 0.88f};
+  SpriteShape left = Shape(Kind::Triangle, {0.36f, 0.5f}, {0.24f, 0.38f});
+  left.c = {0.1f, 0.52f};
+  SpriteShape right = Shape(Kind::Triangle, {0.5f, 0.36f}, {0.38f, 0.24f});
+  right.c = {0.52f, 0.1f};
+  return Icon({Shape(Kind::Line, {0.3f, 0.3f}, {0.7f, 0.7f}, 0, 0.22f), nose, left, right,
+               Shape(Kind::Circle, {0.17f, 0.17f}, {}, 0.07f)});
+}
+
+// Seen from the side: a round cabin, a tail boom with a fin, skids and the rotor on top.
+Sprite Helicopter() {
+  return Icon({Shape(Kind::Circle, {0.38f, 0.5f}, {}, 0.2f), Shape(Kind::Line, {0.5f, 0.54f}, {0.9f, 0.5f}, 0, 0.07f),
+               Shape(Kind::Rect, {0.85f, 0.5f}, {0.93f, 0.68f}, 0.02f), Shape(Kind::Line, {0.1f, 0.84f}, {0.7f, 0.84f}, 0, 0.06f),
+               Shape(Kind::Line, {0.38f, 0.68f}, {0.38f, 0.84f}, 0, 0.06f), Shape(Kind::Line, {0.18f, 0.16f}, {0.6f, 0.16f}, 0, 0.05f),
+               Shape(Kind::Line, {0.28f, 0.16f}, {0.3f, 0.32f}, 0, 0.05f), Shape(Kind::Line, {0.5f, 0.16f}, {0.48f, 0.32f}, 0, 0.05f)});
+}
+
+// A strip with a row of spikes.
+Sprite SpikeStrip() {
+  std::vector<SpriteShape> shapes{Shape(Kind::Rect, {0.06f, 0.22f}, {0.94f, 0.36f}, 0.03f)};
+  for (int i = 0; i < 5; ++i) {
+    float x = 0.1f + 0.17f * static_cast<float>(i);
+    SpriteShape spike = Shape(Kind::Triangle, {x, 0.36f}, {x + 0.13f, 0.36f});
+    spike.c = {x + 0.065f, 0.66f};
+    shapes.push_back(spike);
+  }
+  Sprite s = Icon({});
+  s.shapes = std::move(shapes);
+  return s;
+}
+
+// A flat mine seen from the side, its lamp lit.
+Sprite Mine() {
+  return Icon({Shape(Kind::Rect, {0.14f, 0.24f}, {0.86f, 0.42f}, 0.08f), Shape(Kind::Rect, {0.32f, 0.42f}, {0.68f, 0.52f}, 0.03f),
+               Shape(Kind::Circle, {0.5f, 0.6f}, {}, 0.08f), Shape(Kind::Ring, {0.5f, 0.6f}, {}, 0.18f, 0.04f)});
+}
+
+// The rocket's aim: corner brackets round a centre ring, unlike the sniper's crosshair.
+Sprite RocketAim() {
+  std::vector<SpriteShape> shapes{Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.14f, 0.06f), Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.04f)};
+  for (float x : {0.08f, 0.92f})
+    for (float y : {0.08f, 0.92f}) {
+      float dx = x < 0.5f ? 0.26f : -0.26f, dy = y < 0.5f ? 0.26f : -0.26f;
+      shapes.push_back(Shape(Kind::Line, {x, y}, {x + dx, y}, 0, 0.07f));
+      shapes.push_back(Shape(Kind::Line, {x, y}, {x, y + dy}, 0, 0.07f));
+    }
+  Sprite s = Icon({});
+  s.shapes = std::move(shapes);
+  return s;
+}
+
+// The shooting action's and the roadblocks' variants each show their own unit.
+Sprite ShotIcon(int variant) { return variant == 1 ? Rocket() : variant == 2 ? Helicopter() : Crosshair(); }
+Sprite RoadblockIcon(int variant) { return variant == 1 ? SpikeStrip() : variant == 2 ? Mine() : Barrier(); }
 
 Sprite Tank() {
   return Icon({Shape(Kind::Rect, {0.06f, 0.2f}, {0.94f, 0.42f}, 0.1f), Shape(Kind::Rect, {0.28f, 0.42f}, {0.68f, 0.6f}, 0.05f),
@@ -202,6 +262,7 @@ void RegisterIcons() {
   lib.Add("icon_police", PoliceCar());
   lib.Add("icon_sniper", Crosshair());
   lib.Add("aim_sniper", Crosshair());
+  lib.Add("aim_rocket", RocketAim());
   lib.Add("icon_roadblock", Barrier());
   lib.Add("icon_tank", Tank());
   lib.Add("action_button", Plate(0.14f));
@@ -212,7 +273,7 @@ void RegisterIcons() {
   for (int type = 0; type < 4; ++type)
     for (int variant = 0; variant < 4; ++variant) {
       std::string name = "icon_" + std::to_string(type) + "_" + std::to_string(variant);
-      lib.Add(name, type == 0 ? PoliceCar() : type == 1 ? Crosshair() : type == 2 ? Barrier() : Tank());
+      lib.Add(name, type == 0 ? PoliceCar() : type == 1 ? ShotIcon(variant) : type == 2 ? RoadblockIcon(variant) : Tank());
     }
   lib.Add("energy", Bolt());
   lib.Add("coin", Coin());
@@ -231,7 +292,10 @@ void RegisterIcons() {
   const char* items[] = {"Cop_1", "Cop_2", "Cop_3", "Cop_4", "Shoot_1", "Shoot_2", "Shoot_3", "Block_1", "Block_2", "Block_3"};
   for (const char* item : items) {
     std::string name = std::string("item_") + item;
-    lib.Add(name, name.starts_with("item_Cop") ? PoliceCar() : name.starts_with("item_Shoot") ? Crosshair() : Barrier());
+    const int variant = name.back() - '1';
+    lib.Add(name, name.starts_with("item_Cop")     ? PoliceCar()
+                  : name.starts_with("item_Shoot") ? ShotIcon(variant)
+                                                   : RoadblockIcon(variant));
   }
   lib.Add("round_button", Plate(0.5f));
   lib.Add("settings", Gear());

@@ -321,6 +321,96 @@ Mesh TrafficCar(Color paint) {
   return m;
 }
 
+// The support units, each over the unit cube its builder scales.
+
+// Rotated so the prism along y runs along z instead.
+Mesh AlongZ(const Mesh& m) { Mesh out; out.Append(m, glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), vec3(1, 0, 0))); return out; }
+
+// 9 m from nose to tail: a cabin with a wide canopy, a slim boom with a fin, two skids.
+// Painted in its own colours (its renderer stays white).
+Mesh Helicopter() {
+  Mesh m;
+  const Color body = palette::Helicopter, glass = palette::Canopy, dark = Shade(palette::Black, 1.6f);
+  m.AddBox({-0.5f, -0.3f, -0.08f}, {0.5f, 0.36f, 0.34f}, body);
+  // The canopy wraps the front and the top of the cabin, so it reads from above.
+  m.AddBox({-0.44f, -0.18f, 0.34f}, {0.44f, 0.3f, 0.5f}, glass);
+  m.AddBox({-0.38f, 0.36f, 0.12f}, {0.38f, 0.37f, 0.36f}, glass);
+  m.AddBox({-0.13f, 0.0f, -0.5f}, {0.13f, 0.2f, -0.08f}, body);
+  m.AddBox({-0.03f, 0.2f, -0.5f}, {0.03f, 0.5f, -0.4f}, body);
+  m.AddBox({-0.25f, 0.1f, -0.48f}, {0.25f, 0.14f, -0.42f}, body);
+  m.AddBox({-0.1f, 0.36f, 0.0f}, {0.1f, 0.46f, 0.2f}, dark);  // the rotor's mast
+  for (float x : {-0.44f, 0.36f}) {
+    m.AddBox({x, -0.5f, -0.12f}, {x + 0.08f, -0.44f, 0.4f}, dark);
+    for (float z : {0.0f, 0.24f}) m.AddBox({x + 0.02f, -0.44f, z}, {x + 0.06f, -0.3f, z + 0.03f}, dark);
+  }
+  return m;
+}
+
+// Two crossed blades flat in x-z and a hub; drawn in the renderer's grey.
+Mesh HelicopterRotor() {
+  Mesh m;
+  m.AddBox({-0.5f, -0.5f, -0.025f}, {0.5f, 0.5f, 0.025f}, palette::White);
+  m.AddBox({-0.025f, -0.5f, -0.5f}, {0.025f, 0.5f, 0.5f}, palette::White);
+  m.AddCylinder({0, 0, 0}, 0.05f, -0.5f, 0.5f, 6, Shade(palette::White, 0.6f));
+  return m;
+}
+
+// Along z: a white body, an orange nose and band, four dark fins at the tail.
+Mesh Rocket() {
+  Mesh m, prism;
+  prism.AddCylinder({0, 0, 0}, 0.42f, -0.5f, 0.3f, 8, palette::White);
+  prism.AddCylinder({0, 0, 0}, 0.3f, 0.3f, 0.42f, 8, palette::Orange);
+  prism.AddCylinder({0, 0, 0}, 0.14f, 0.42f, 0.5f, 8, palette::Orange);
+  prism.AddCylinder({0, 0, 0}, 0.43f, -0.1f, -0.02f, 8, palette::Orange);
+  m = AlongZ(prism);
+  const Color fin = Shade(palette::Black, 2.0f);
+  m.AddBox({-0.5f, -0.04f, -0.5f}, {0.5f, 0.04f, -0.28f}, fin);
+  m.AddBox({-0.04f, -0.5f, -0.5f}, {0.04f, 0.5f, -0.28f}, fin);
+  return m;
+}
+
+// A road barrier across its local z: an orange board with white stripes on two dark feet.
+Mesh Barrier() {
+  Mesh m;
+  const Color foot = palette::Spikes;
+  for (float z : {-0.42f, 0.42f}) {
+    m.AddBox({-0.5f, -0.5f, z - 0.04f}, {0.5f, -0.42f, z + 0.04f}, foot);
+    m.AddBox({-0.12f, -0.42f, z - 0.03f}, {0.12f, 0.1f, z + 0.03f}, foot);
+  }
+  // Five panels across, orange at both ends.
+  for (int i = 0; i < 5; ++i) {
+    float z0 = -0.5f + 0.2f * static_cast<float>(i);
+    m.AddBox({-0.25f, 0.05f, z0}, {0.25f, 0.5f, z0 + 0.2f}, i % 2 ? palette::White : palette::BarrierOrange);
+  }
+  m.AddBox({-0.2f, -0.28f, -0.46f}, {0.2f, -0.14f, 0.46f}, palette::BarrierOrange);
+  return m;
+}
+
+// A spike strip along z: a dark base with two rows of yellow-tipped spikes.
+Mesh Spikes() {
+  Mesh m;
+  const Color base = palette::Spikes;
+  m.AddBox({-0.5f, -0.5f, -0.5f}, {0.5f, -0.1f, 0.5f}, base);
+  for (int i = 0; i < 6; ++i) {
+    float z = -0.42f + 0.168f * static_cast<float>(i);
+    for (float x : {-0.25f, 0.25f}) {
+      m.AddBox({x - 0.12f, -0.1f, z - 0.03f}, {x + 0.12f, 0.2f, z + 0.03f}, base);
+      m.AddBox({x - 0.07f, 0.2f, z - 0.02f}, {x + 0.07f, 0.5f, z + 0.02f}, palette::Yellow);
+    }
+  }
+  return m;
+}
+
+// A black disc with a yellow hazard ring, so it shows on dark asphalt, and an orange lamp.
+Mesh Mine() {
+  Mesh m;
+  m.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.1f, 10, palette::Mine);
+  m.AddCylinder({0, 0, 0}, 0.505f, -0.25f, -0.05f, 10, palette::Yellow);
+  m.AddCylinder({0, 0, 0}, 0.32f, 0.1f, 0.3f, 8, Shade(palette::Spikes, 1.2f));
+  m.AddCylinder({0, 0, 0}, 0.12f, 0.3f, 0.5f, 6, palette::Orange);
+  return m;
+}
+
 // The hub: a stage's building, the prison and the coins of a collection.
 Mesh StageBuilding(int stage) {
   Mesh m = Building(std::min(kMaxFloors, 1 + stage));
@@ -367,6 +457,12 @@ void RegisterMeshes() {
   lib.Add("tank", Tank());
   lib.Add("tank_turret", TankTurret());
   lib.Add("bullet", Bullet());
+  lib.Add("helicopter", Helicopter());
+  lib.Add("helicopter_rotor", HelicopterRotor());
+  lib.Add("rocket", Rocket());
+  lib.Add("barrier", Barrier());
+  lib.Add("spikes", Spikes());
+  lib.Add("mine", Mine());
   // The four police variants differ by their band; "police_body" is the first.
   const Color bands[] = {palette::SkyBlue, palette::BluishGreen, palette::ReddishPurple, palette::Yellow};
   lib.Add("police_body", PoliceBody(bands[0]));

@@ -101,12 +101,12 @@ SceneObject& BuildHelicopter(engine::Scene& scene, engine::Transform* parent) {
   heli.offsetX = 4;
   heli.startPos = {-25, 11.5f, -25};
   SceneObject& model = Child(root, "Model", {0, 0, 0});
-  Mesh(model, "Body", "helicopter", {0, 0, 0}, {2.4f, 2.6f, 9.0f}, palette::Helicopter);
+  Mesh(model, "Body", "helicopter", {0, 0, 0}, {2.4f, 2.6f, 9.0f}, palette::White);  // its mesh is painted
   // The pivot's z runs up the shaft; the blades lie flat under it.
   SceneObject& pivot = Child(model, "RotorPivot", {0, 1.6f, 0.4f});
   pivot.transform().SetLocalRotation(engine::Euler(-90, 0, 0));
   pivot.AddComponent<Rotatorfly>();
-  Mesh(pivot, "Rotor", "helicopter_rotor", {0, 0, 0}, {10, 10, 0.15f}, palette::Rotor, false)
+  Mesh(pivot, "Rotor", "helicopter_rotor", {0, 0, 0}, {10, 0.15f, 10}, palette::Rotor, false)
       .transform()
       .SetLocalRotation(engine::Euler(90, 0, 0));
   heli.model = model;
@@ -123,14 +123,14 @@ struct RoadblockLook {
   float spacing;     // metres between pieces, along the block's local z (across the road)
   glm::vec3 size;    // of one piece's collider
   glm::vec3 visual;  // of its mesh, standing on the road
-  engine::Color color;
+  engine::Color color;  // white: the meshes carry their own paint
   float mass;        // 0: it stands fixed
 };
 
 const std::array<RoadblockLook, 3> kRoadblocks = {{
-    {"barriers", "barrier", BlockType::Barriers, 3, 2.6f, {0.4f, 1.0f, 2.5f}, {0.4f, 1.0f, 2.5f}, palette::BarrierOrange, 60},
-    {"spikes", "spikes", BlockType::Spikes, 3, 1.35f, {0.3f, 0.9f, 1.3f}, {0.3f, 0.12f, 1.3f}, palette::Spikes, 15},
-    {"mines", "mine", BlockType::Mines, 3, 2.6f, {0.9f, 0, 0}, {0.6f, 0.25f, 0.6f}, palette::Mine, 0},
+    {"barriers", "barrier", BlockType::Barriers, 3, 2.6f, {0.4f, 1.0f, 2.5f}, {0.4f, 1.0f, 2.5f}, palette::White, 60},
+    {"spikes", "spikes", BlockType::Spikes, 3, 1.35f, {0.3f, 0.9f, 1.3f}, {0.3f, 0.12f, 1.3f}, palette::White, 15},
+    {"mines", "mine", BlockType::Mines, 3, 2.6f, {0.9f, 0, 0}, {0.6f, 0.25f, 0.6f}, palette::White, 0},
 }};
 
 SceneObject& BuildRoadblock(engine::Scene& scene, engine::Transform* parent, int subtype) {

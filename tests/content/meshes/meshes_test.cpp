@@ -8,6 +8,7 @@
 #include "content/meshes/meshes.h"
 #include "content/effects.h"
 #include "content/scenes.h"
+#include "content/units/unit_templates.h"
 #include "content/vehicles/chase_cars.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"
@@ -69,9 +70,12 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
   // The units and effects the chase calls in later.
   for (int variant = 0; variant < 4; ++variant) engine::Instantiate(PoliceCarTemplate(variant));
   for (const engine::Template* t : {&TankTemplate(), &PuffTemplate(), &SparksTemplate(), &ShotTemplate(),
-                                    &MoneyDropTemplate(), &BulletTemplate()})
+                                    &MoneyDropTemplate(), &BulletTemplate(), &RocketTemplate(), &HelicopterTemplate(),
+                                    &RoadblockTemplate(0), &RoadblockTemplate(1), &RoadblockTemplate(2)})
     engine::Instantiate(*t);
   collect();
+  // The aim overlay swaps its reticle by the shot it aims.
+  for (const char* aim : {"aim_sniper", "aim_rocket"}) sprites.insert(aim);
   for (const std::string& m : meshes) EXPECT_TRUE(engine::MeshLibrary::Shared().Contains(m)) << "mesh " << m;
   for (const std::string& s : sprites) EXPECT_NE(engine::SpriteLibrary::Shared().Find(s), nullptr) << "sprite " << s;
   EXPECT_GE(meshes.size(), 5u);
