@@ -22,10 +22,12 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   game.NewsText = data.news;
   game.BtnsActive = data.buttons;
 
-  // Behind the robber's start, looking the way it will drive.
+  // Behind the robber's start, looking the way it will drive, the robber in the middle of the
+  // view between the ticker and the action bar: lower, the aim's zoom and the camera's lag on a
+  // robber driving toward it would push it under the bar.
   glm::vec2 start = data.robber.start, ahead = town::DirectionOf(data.robber.heading);
   glm::vec3 at{start.x, 0, start.y}, dir{ahead.x, 0, ahead.y};
-  engine::SceneObject& camera = ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 10.0f);
+  engine::SceneObject& camera = ChaseCamera(scene, at - dir * 30.0f + glm::vec3(0, 25, 0), at + dir * 4.0f);
   BuildTown(scene, data.town, data.fileName);
   BuildStreet(scene, data.town);
   engine::SceneObject& robber = BuildRobber(scene, BuildRobberRoute(scene, data.robber));
