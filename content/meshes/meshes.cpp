@@ -369,6 +369,15 @@ Mesh Rocket() {
   return m;
 }
 
+// The tank's shell along z: a round body narrowing to its nose, in the renderer's colour.
+Mesh Shell() {
+  Mesh prism;
+  prism.AddCylinder({0, 0, 0}, 0.5f, -0.5f, 0.2f, 8, palette::White);
+  prism.AddCylinder({0, 0, 0}, 0.36f, 0.2f, 0.38f, 8, palette::White);
+  prism.AddCylinder({0, 0, 0}, 0.18f, 0.38f, 0.5f, 8, palette::White);
+  return AlongZ(prism);
+}
+
 // A road barrier across its local z: an orange board with white stripes on two dark feet.
 Mesh Barrier() {
   Mesh m;
@@ -386,16 +395,18 @@ Mesh Barrier() {
   return m;
 }
 
-// A spike strip along z: a dark base with two rows of yellow-tipped spikes.
+// A spike strip along z: a dark base edged in yellow, so it shows on the asphalt it matches in
+// value, under two rows of yellow-tipped spikes.
 Mesh Spikes() {
   Mesh m;
   const Color base = palette::Spikes;
   m.AddBox({-0.5f, -0.5f, -0.5f}, {0.5f, -0.1f, 0.5f}, base);
+  for (float x : {-0.5f, 0.38f}) m.AddBox({x, -0.5f, -0.5f}, {x + 0.12f, -0.05f, 0.5f}, palette::Yellow);
   for (int i = 0; i < 6; ++i) {
     float z = -0.42f + 0.168f * static_cast<float>(i);
-    for (float x : {-0.25f, 0.25f}) {
+    for (float x : {-0.2f, 0.2f}) {
       m.AddBox({x - 0.12f, -0.1f, z - 0.03f}, {x + 0.12f, 0.2f, z + 0.03f}, base);
-      m.AddBox({x - 0.07f, 0.2f, z - 0.02f}, {x + 0.07f, 0.5f, z + 0.02f}, palette::Yellow);
+      m.AddBox({x - 0.09f, 0.2f, z - 0.035f}, {x + 0.09f, 0.5f, z + 0.035f}, palette::Yellow);
     }
   }
   return m;
@@ -460,6 +471,7 @@ void RegisterMeshes() {
   lib.Add("helicopter", Helicopter());
   lib.Add("helicopter_rotor", HelicopterRotor());
   lib.Add("rocket", Rocket());
+  lib.Add("shell", Shell());
   lib.Add("barrier", Barrier());
   lib.Add("spikes", Spikes());
   lib.Add("mine", Mine());

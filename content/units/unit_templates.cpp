@@ -129,8 +129,8 @@ struct RoadblockLook {
 
 const std::array<RoadblockLook, 3> kRoadblocks = {{
     {"barriers", "barrier", BlockType::Barriers, 3, 2.6f, {0.4f, 1.0f, 2.5f}, {0.4f, 1.0f, 2.5f}, palette::White, 60},
-    {"spikes", "spikes", BlockType::Spikes, 3, 1.35f, {0.3f, 0.9f, 1.3f}, {0.3f, 0.12f, 1.3f}, palette::White, 15},
-    {"mines", "mine", BlockType::Mines, 3, 2.6f, {0.9f, 0, 0}, {0.6f, 0.25f, 0.6f}, palette::White, 0},
+    {"spikes", "spikes", BlockType::Spikes, 3, 1.35f, {0.3f, 0.9f, 1.3f}, {0.5f, 0.15f, 1.3f}, palette::White, 15},
+    {"mines", "mine", BlockType::Mines, 3, 2.6f, {0.9f, 0, 0}, {0.8f, 0.25f, 0.8f}, palette::White, 0},
 }};
 
 SceneObject& BuildRoadblock(engine::Scene& scene, engine::Transform* parent, int subtype) {
@@ -160,7 +160,7 @@ SceneObject& BuildRoadblock(engine::Scene& scene, engine::Transform* parent, int
     float drop = look.mass > 0 ? look.visual.y / 2 - look.size.y / 2 : look.visual.y / 2 - 0.6f;
     part.mesh = Mesh(piece, "Mesh", look.mesh, {0, drop, 0}, look.visual, look.color).GetComponent<engine::MeshRenderer>();
     if (look.type == BlockType::Mines) {
-      Effect(Child(piece, "Light", {0, drop + 0.15f, 0}), "glow", palette::Accent, 1.0f, 0.25f, true).loop = true;
+      Effect(Child(piece, "Light", {0, drop + 0.15f, 0}), "glow", palette::Accent, 1.0f, 0.6f, true).loop = true;
     }
   }
   if (look.type == BlockType::Mines)

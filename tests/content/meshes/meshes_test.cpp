@@ -71,7 +71,8 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
   for (int variant = 0; variant < 4; ++variant) engine::Instantiate(PoliceCarTemplate(variant));
   for (const engine::Template* t : {&TankTemplate(), &PuffTemplate(), &SparksTemplate(), &ShotTemplate(),
                                     &MoneyDropTemplate(), &BulletTemplate(), &RocketTemplate(), &HelicopterTemplate(),
-                                    &RoadblockTemplate(0), &RoadblockTemplate(1), &RoadblockTemplate(2)})
+                                    &RoadblockTemplate(0), &RoadblockTemplate(1), &RoadblockTemplate(2), &ShellTemplate(),
+                                    &BlockMarkerTemplate(), &HitSparkTemplate()})
     engine::Instantiate(*t);
   collect();
   // The aim overlay swaps its reticle by the shot it aims.
