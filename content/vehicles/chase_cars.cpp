@@ -19,6 +19,7 @@
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
+#include "game/view/face_camera.h"
 
 namespace pursuit::content {
 namespace {
@@ -41,12 +42,14 @@ engine::SceneObject& Empty(engine::SceneObject& parent, const std::string& name,
   return o;
 }
 
-// A bar above the roof: a dark back and the fill in front of it.
+// A bar above the roof, square to the camera: a dark back and the fill in front of it.
 void AddHealthBar(engine::SceneObject& car, float height, engine::Color fillColor) {
   engine::SceneObject& root = Empty(car, "HealthBar", {0, height, 0});
+  root.AddComponent<FaceCamera>();
   auto& bar = root.AddComponent<HealthBar>();
-  Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.1f, 0.3f, 0.02f}, palette::BarBack);
-  bar.fill = Part(root, "Fill", "box", {0, 0, 0}, {bar.width, 0.22f, 0.04f}, fillColor);
+  bar.width = 2.2f;  // a car's width and a little more: a glance reads it at phone size
+  Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.16f, 0.44f, 0.02f}, palette::BarBack);
+  bar.fill = Part(root, "Fill", "box", {0, 0, 0}, {bar.width, 0.3f, 0.04f}, fillColor);
 }
 
 engine::Animator& AddDriver(engine::SceneObject& car) {
@@ -99,7 +102,7 @@ PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engin
   cop.maxDistance = b.policeMaxDistance;
   cop.anim = AddDriver(car);
   AddDeathEffect(cop, car);
-  AddHealthBar(car, 2.4f, palette::Good);
+  AddHealthBar(car, 3.8f, palette::Good);
   engine::SceneObject& lights = Part(car, "Lights", "light_bar", {0, 1.62f, -0.2f}, {1.3f, 0.15f, 0.35f}, palette::PoliceBlue);
   cop.Lights = lights;
   Part(car, "Band", "box", {0, 0.95f, 0}, {1.92f, 0.18f, 3.0f}, band);
@@ -148,7 +151,7 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   AddHands(robber, car);
   AddTriggerActivator(car);
   AddDeathEffect(robber, car);
-  AddHealthBar(car, 2.4f, palette::Warning);
+  AddHealthBar(car, 3.8f, palette::Warning);
   car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
   return car;
 }
