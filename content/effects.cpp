@@ -8,6 +8,7 @@
 #include "game/economy/money_drop_move.h"
 #include "game/util/lifetime.h"
 #include "game/vehicles/bullet.h"
+#include "game/view/face_camera.h"
 
 namespace pursuit::content {
 namespace {
@@ -45,9 +46,10 @@ const engine::Template& MoneyDropTemplate() {
     AddEffect(o, "money", palette::Good, 1.0f, 0.8f);
     auto& coin = o.AddComponent<engine::MeshRenderer>();
     coin.mesh = "coin";
-    coin.color = palette::Good;
+    coin.color = palette::White;  // the mesh carries its green and its "$"
     coin.castShadows = false;
     o.transform().SetLocalScale(glm::vec3(0.5f));
+    o.AddComponent<FaceCamera>();
     // It flies from the robber to the counter and clears itself away when it arrives.
     o.AddComponent<MoneyDropMove>();
     return o;

@@ -37,6 +37,7 @@ inline constexpr engine::Color Explosion = Hex(0xE69F00);
 inline constexpr engine::Color Sparks = Hex(0xF0E442);
 inline constexpr engine::Color Puff = Hex(0xEDEDED);
 inline constexpr engine::Color MuzzleFlash = Hex(0xFFE08A);
+inline constexpr engine::Color CoinMark = Hex(0xC8F5E0);  // the "$" on a money drop's green
 
 // The town, the sky and the parts of meshes.
 inline constexpr engine::Color White = Hex(0xFFFFFF);  // parts that take their renderer's colour

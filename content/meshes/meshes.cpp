@@ -440,9 +440,18 @@ Mesh Prison() {
   return m;
 }
 
+// A green coin facing -z, where the camera it turns to sees it: a darker rim, a "$" in relief.
 Mesh CoinMesh() {
-  Mesh m;
-  m.AddCylinder({0, 0, 0}, 0.5f, -0.1f, 0.1f, 12, palette::Yellow);
+  Mesh prism;
+  prism.AddCylinder({0, 0, 0}, 0.5f, -0.06f, 0.06f, 14, Shade(palette::Good, 0.7f));
+  prism.AddCylinder({0, 0, 0}, 0.42f, -0.08f, 0.08f, 14, palette::Good);
+  Mesh m = AlongZ(prism);
+  // From the camera's side x runs to the right and y up; the S's strokes, then the bar through it.
+  const float z0 = -0.11f, z1 = -0.07f, w = 0.065f;
+  for (float y : {0.2f, 0.0f, -0.2f}) m.AddBox({-0.15f, y - w / 2, z0}, {0.15f, y + w / 2, z1}, palette::CoinMark);
+  m.AddBox({-0.15f, 0.0f, z0}, {-0.15f + w, 0.2f, z1}, palette::CoinMark);
+  m.AddBox({0.15f - w, -0.2f, z0}, {0.15f, 0.0f, z1}, palette::CoinMark);
+  m.AddBox({-w / 3, -0.3f, z0}, {w / 3, 0.3f, z1}, palette::CoinMark);
   return m;
 }
 
