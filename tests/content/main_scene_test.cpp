@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "game/core/level_loader.h"
+#include "game/core/fade.h"
 #include "game/core/main_script.h"
 #include "game/dev/drop_down_controller.h"
 #include "tests/support/game_fixture.h"
@@ -46,6 +47,28 @@ TEST_F(MainSceneTest, TheRestartButtonIsOffInTheFirstLevelAndOnInTheNext) {
     ASSERT_FALSE(restart.children().empty());
     for (const auto& child : restart.children()) EXPECT_EQ(child->activeSelf(), c.on) << "level " << c.level;
   }
+}
+
+// Past both lessons, nothing but the load cover darkens a chase, and the cover goes for good.
+TEST_F(MainSceneTest, WithTheLessonsDoneOnlyTheLoadCoverDarkensTheSecondLevel) {
+  host.reset();
+  GameOptions options = Options();
+  options.startLevel = 2;
+  host = std::make_unique<GameHost>(options);
+  record().TutorDone.SetValue(1);
+  record().TimerLoseTutorDone.SetValue(1);
+  Start();
+  ASSERT_TRUE(Reach(2));
+  MainScript& main = *MainScript::Instance();
+  int coverFrames = 0;
+  for (int frame = 0; frame < 400; ++frame) {  // 10 s
+    Frames(1);
+    ASSERT_FALSE(main.tutorFade->activeInHierarchy()) << "the lessons' overlay at " << frame * kFrame << " s";
+    if (main.FadeOnLoad->object().activeInHierarchy()) coverFrames = frame + 1;
+  }
+  EXPECT_GT(coverFrames, 0) << "the load fades in from black";
+  EXPECT_LE(coverFrames, 4 + 250 + 2) << "the cover outstays its fade";
+  EXPECT_EQ(main.FadeOnLoad->CoverAlpha(), 0.0f);
 }
 
 TEST_F(MainSceneTest, EveryVariantOfTheDeveloperListsCanBeChosen) {
