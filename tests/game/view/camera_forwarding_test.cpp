@@ -1,32 +1,15 @@
 // The chase camera: the drift and its wrap, the frozen follow while paused, the crawl after
 // a lost chase.
 #include "engine/core/time.h"
-#include "engine/view/camera.h"
-#include "game/view/camera_forwarding.h"
-#include "tests/game/chase_fixture.h"
+#include "tests/game/view/chase_camera_fixture.h"
 
 namespace pursuit {
 namespace {
 
-using testing::ChaseTest;
-
-class CameraTest : public ChaseTest {
+class CameraTest : public testing::ChaseCameraTest {
  protected:
-  void SetUp() override {
-    robber = &Robber({0, 1, 0});
-    engine::Engine::BuildScope scope(engine);
-    engine::SceneObject& o = level->CreateObject("Camera");
-    o.transform().SetPosition({0, 20, -30});
-    o.transform().LookAt({0, 0, 0});
-    o.AddComponent<engine::Camera>().fieldOfView = 60;
-    camera = &o.AddComponent<CameraForwarding>();
-    camera->target = robber->object();
-  }
   void TearDown() override { engine::Time::timeScale = 1; }
   glm::vec3 Position() const { return camera->transform().position(); }
-
-  RobberCar* robber = nullptr;
-  CameraForwarding* camera = nullptr;
 };
 
 TEST_F(CameraTest, TheDriftShrinksToAQuarterWhileZoomedInToHalfTheField) {

@@ -2,30 +2,20 @@
 // back once past; the camera itself goes where its follow puts it.
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
-#include "game/view/camera_forwarding.h"
 #include "game/view/house_fade.h"
-#include "tests/game/chase_fixture.h"
+#include "tests/game/view/chase_camera_fixture.h"
 
 namespace pursuit {
 namespace {
 
-using testing::ChaseTest;
-
-class HouseFadeTest : public ChaseTest {
+class HouseFadeTest : public testing::ChaseCameraTest {
  protected:
   void SetUp() override {
-    robber = &Robber({0, 1, 0});
+    ChaseCameraTest::SetUp();
     engine::Engine::BuildScope scope(engine);
-    engine::SceneObject& o = level->CreateObject("Camera");
-    o.transform().SetPosition({0, 20, -30});
-    o.transform().LookAt({0, 0, 0});
-    o.AddComponent<engine::Camera>().fieldOfView = 60;
-    camera = &o.AddComponent<CameraForwarding>();
-    camera->target = robber->object();
     camera->circleRadius = 0;
-    fade = &o.AddComponent<HouseFade>();
+    fade = &camera->object().AddComponent<HouseFade>();
   }
   engine::MeshRenderer& House(glm::vec3 at, bool moves = false) {
     engine::Engine::BuildScope scope(engine);
@@ -37,8 +27,6 @@ class HouseFadeTest : public ChaseTest {
     return h.AddComponent<engine::MeshRenderer>();
   }
 
-  RobberCar* robber = nullptr;
-  CameraForwarding* camera = nullptr;
   HouseFade* fade = nullptr;
 };
 
