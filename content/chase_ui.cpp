@@ -85,6 +85,8 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
     main.btnsFirstChild[i] = &AddImage(icon.object(), "", engine::Color::White());
     main.btnsFirstChild[i]->raycastTarget = false;
     main.btnsSecondChild[i] = &Label(b.object(), "Price", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "", m::SmallSize, palette::Accent);
+    // The tank costs no energy but an advertisement: its price slot says so.
+    if (i == 3) Label(b.object(), "AdPrice", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "AD", m::SmallSize, palette::Accent);
     engine::Text& lock = Label(b.object(), "Lock", {0, 1}, {1, 1}, {0, -84}, {0, 60}, "LOCKED", m::SmallSize, palette::Text);
     lock.object().SetActive(false);
     main.btnsThirdChild[i] = &lock;
