@@ -49,6 +49,9 @@ struct Unit {
   BatchGrid grid;
   std::vector<btVector3> triangles;  // a mesh's, three corners each, in its own frame
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
+  // A body's compound without children (a walker's parts while they are triggers): it can
+  // touch nothing, so it needs no bounds, pairs or velocity while kinematic.
+  bool hollow = false;
   int layer = 0;
   glm::vec3 bakedScale{1.0f};
   glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled

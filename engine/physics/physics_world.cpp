@@ -8,6 +8,7 @@
 #include "engine/physics/internal.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/static_batch.h"
+#include "engine/physics/step_world.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ struct PairFilter : btOverlapFilterCallback {
     const Unit* ub = UnitOf(static_cast<const btCollisionObject*>(b->m_clientObject));
     if (!ua || !ub) return true;  // someone else's object (the vehicle package's)
     if (ua->body && ua->body == ub->body) return false;
+    if ((ua->hollow && !ua->collider) || (ub->hollow && !ub->collider)) return false;
     Kind ka = KindOf(*ua), kb = KindOf(*ub);
     if (ka == Kind::Static && kb == Kind::Static) return false;
     if (ka == Kind::Dynamic || kb == Kind::Dynamic) return true;
@@ -74,7 +76,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
   filter_ = std::make_unique<PairFilter>();
   rayStack_ = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
@@ -413,6 +415,7 @@ void PhysicsWorld::ReaddUnit(Unit& u) {
 void PhysicsWorld::CreateBody(Rigidbody& rb) {
   auto u = std::make_unique<Unit>();
   u->body = &rb;
+  u->hollow = true;
   u->shape = std::make_unique<btCompoundShape>();
   u->motion = std::make_unique<TargetMotionState>();
   btRigidBody::btRigidBodyConstructionInfo info(1, u->motion.get(), u->shape.get(), btVector3(1, 1, 1));
@@ -468,6 +471,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
   body->setCollisionShape(compound.get());
   u.shape = std::move(compound);
   u.parts = std::move(parts);
+  u.hollow = u.parts.empty();
   u.bakedScale = scale;
   ApplyMass(rb);
   PushBodyPose(rb);

@@ -21,9 +21,10 @@ void PhysicsWorld::PushBodyPose(Rigidbody& rb) {
   b->setWorldTransform(pose);
   // A kinematic body travels from where it was, so Bullet gives it the velocity to push
   // others; a fresh one, or a dynamic one, is simply put there.
-  if (!rb.kinematic_ || u.fresh) b->setInterpolationWorldTransform(pose);
+  if (!rb.kinematic_ || u.fresh || u.hollow) b->setInterpolationWorldTransform(pose);
   if (!rb.kinematic_) b->activate(true);
-  if (u.inWorld) world_->updateSingleAabb(b);
+  // A hollow kinematic body pairs with nothing: its bounds may stay where they were.
+  if (u.inWorld && !(rb.kinematic_ && u.hollow)) world_->updateSingleAabb(b);
   rb.moved_ = false;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// Private to engine/physics: Bullet's world, minus the work our sync has done already.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::physics_internal {
+
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Our static and kinematic objects and our triggers move only when we push them, and the
+  // push updates their bounds: Bullet would compute the same bounds again every step.
+  void updateAabbs() override;
+  // A kinematic body without solid parts pushes nothing: its velocity is never asked for.
+  void saveKinematicState(btScalar timeStep) override;
+};
+
+}  // namespace engine::physics_internal
