@@ -52,6 +52,10 @@ struct Unit {
   // A body's compound without children (a walker's parts while they are triggers): it can
   // touch nothing, so it needs no bounds, pairs or velocity while kinematic.
   bool hollow = false;
+  // The bounds the broadphase has of a kinematic object or a body's trigger: its own with
+  // room to move, so a walker or a car tells the broadphase only when it leaves them.
+  btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
+  bool loose = false;
   int layer = 0;
   glm::vec3 bakedScale{1.0f};
   glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled

@@ -386,7 +386,8 @@ void PhysicsWorld::AddUnit(Unit& u) {
       }
       break;
   }
-  world_->updateSingleAabb(u.object.get());
+  u.loose = false;
+  PushBounds(u);
 }
 
 void PhysicsWorld::RemoveUnit(Unit& u) {

@@ -121,6 +121,7 @@ class PhysicsWorld {
   static void IndexTriangles(Unit& u, const MeshCollider& mesh);
   void PushBodyPose(Rigidbody& rb);
   void PushSoloPose(Collider& c);
+  void PushBounds(Unit& u);
   void Sync(bool step);
   void SyncMoved();
   void SyncBody(Rigidbody& rb);

@@ -24,7 +24,7 @@ void PhysicsWorld::PushBodyPose(Rigidbody& rb) {
   if (!rb.kinematic_ || u.fresh || u.hollow) b->setInterpolationWorldTransform(pose);
   if (!rb.kinematic_) b->activate(true);
   // A hollow kinematic body pairs with nothing: its bounds may stay where they were.
-  if (u.inWorld && !(rb.kinematic_ && u.hollow)) world_->updateSingleAabb(b);
+  if (u.inWorld && !(rb.kinematic_ && u.hollow)) PushBounds(u);
   rb.moved_ = false;
 }
 
@@ -35,8 +35,34 @@ void PhysicsWorld::PushSoloPose(Collider& c) {
   const glm::quat rot = t.rotation();
   u.object->setWorldTransform(Pose(t.position() + rot * u.offset, rot));
   if (!u.inWorld) return;
-  world_->updateSingleAabb(u.object.get());
+  PushBounds(u);
   if (!u.body) WakeTouching(u.object.get());  // a static object moved under sleeping bodies
+}
+
+namespace {
+constexpr btScalar kLooseBounds = 0.5f;  // metres of room to move
+}  // namespace
+
+void PhysicsWorld::PushBounds(Unit& u) {
+  btCollisionObject* o = u.object.get();
+  // Bullet bounds dynamic bodies itself, every step; static objects rarely move.
+  if (!u.body || !o->isStaticOrKinematicObject()) {
+    world_->updateSingleAabb(o);
+    return;
+  }
+  btVector3 low, high;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  if (u.loose && u.looseMin.x() <= low.x() && u.looseMin.y() <= low.y() && u.looseMin.z() <= low.z() &&
+      high.x() <= u.looseMax.x() && high.y() <= u.looseMax.y() && high.z() <= u.looseMax.z())
+    return;
+  const btVector3 room(kLooseBounds, kLooseBounds, kLooseBounds);
+  u.looseMin = low - room;
+  u.looseMax = high + room;
+  u.loose = true;
+  world_->getBroadphase()->setAabb(o->getBroadphaseHandle(), u.looseMin, u.looseMax, dispatcher_.get());
 }
 
 // ---- what moved ----
