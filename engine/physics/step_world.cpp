@@ -4,19 +4,21 @@
 
 namespace engine::physics_internal {
 
+// Both walk the moving bodies only: every body joins the world moving (static ones are
+// colliders of their own or batches), and changes kind only out of it.
 void StepWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-    if (UnitOf(o) && o->isStaticOrKinematicObject()) continue;
-    updateSingleAabb(o);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!m_forceUpdateAllAabbs && !body->isActive()) continue;
+    if (UnitOf(body) && body->isStaticOrKinematicObject()) continue;
+    updateSingleAabb(body);
   }
 }
 
 void StepWorld::saveKinematicState(btScalar timeStep) {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     if (const Unit* u = UnitOf(body); u && u->hollow) continue;
     body->saveKinematicState(timeStep);
   }

@@ -246,6 +246,7 @@ void PhysicsWorld::PreTick(btDynamicsWorld* world, float) {
 void PhysicsWorld::RecordVelocities() {
   for (Rigidbody* rb : bodies_) {
     Unit& u = *rb->unit_;
+    if (u.hollow && rb->kinematic_) continue;  // nothing of it can touch
     const btRigidBody* b = u.rigid();
     u.preLinear = ToGlm(b->getLinearVelocity());
     u.preAngular = ToGlm(b->getAngularVelocity());
