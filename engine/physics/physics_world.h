@@ -125,6 +125,7 @@ class PhysicsWorld {
   void Sync(bool step);
   void SyncMoved();
   void SyncBody(Rigidbody& rb);
+  void SyncFields(Rigidbody& rb);
   void SyncSolo(Collider& c, bool moved);
 
   // The step.

@@ -122,14 +122,24 @@ void PhysicsWorld::Sync(bool step) {
   }
   staleBatches_.clear();
   if (!step) return;
-  // Fields nobody tells us of: shapes, body parameters, layers. Batches are left out: their
-  // members are many and are not meant to change.
+  // Fields nobody tells us of: shapes and body parameters (moves and layers are told).
+  // Batches are left out: their members are many and are not meant to change.
   scratchBodies_.assign(bodies_.begin(), bodies_.end());
   for (Rigidbody* rb : scratchBodies_)
-    if (rb->world_ == this) SyncBody(*rb);
+    if (rb->world_ == this) SyncFields(*rb);
   scratchSolos_.assign(solos_.begin(), solos_.end());
   for (Collider* c : scratchSolos_)
-    if (c->world_ == this && c->solo_) SyncSolo(*c, false);
+    if (c->world_ == this && c->solo_ && c->ShapeChanged()) SyncSolo(*c, false);
+}
+
+void PhysicsWorld::SyncFields(Rigidbody& rb) {
+  for (Collider* c : rb.parts_)
+    if (c->ShapeChanged()) {
+      RebuildBody(rb);
+      break;
+    }
+  // A kinematic body's parameters wait until it turns dynamic.
+  if (!rb.kinematic_) ApplyParams(rb, false);
 }
 
 void PhysicsWorld::SyncMoved() {
