@@ -40,7 +40,7 @@ void PhysicsWorld::PushSoloPose(Collider& c) {
 }
 
 namespace {
-constexpr btScalar kLooseBounds = 0.5f;  // metres of room to move
+constexpr btScalar kLooseBounds = 1.0f;  // metres of room to move: a traffic car retells them every few steps
 }  // namespace
 
 void PhysicsWorld::PushBounds(Unit& u) {
