@@ -52,6 +52,9 @@ struct Unit {
   // A body's compound without children (a walker's parts while they are triggers): it can
   // touch nothing, so it needs no bounds, pairs or velocity while kinematic.
   bool hollow = false;
+  // A hollow kinematic body's moves wait in its transform until something asks for its
+  // pose in Bullet (it gains a solid part, turns dynamic, or is asked its centre of mass).
+  bool poseStale = false;
   // The bounds the broadphase has of a kinematic object or a body's trigger: its own with
   // room to move, so a walker or a car tells the broadphase only when it leaves them.
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};

@@ -547,6 +547,7 @@ void PhysicsWorld::SwitchKinematic(Rigidbody& rb) {
   RemoveUnit(u);
   for (Collider* c : rb.triggers_)
     if (c->solo_) RemoveUnit(*c->solo_);
+  if (u.poseStale) PushBodyPose(rb);
   ApplyParams(rb, false);  // edits made while it was kinematic
   ApplyMode(rb);
   u.fresh = true;

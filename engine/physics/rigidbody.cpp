@@ -194,7 +194,7 @@ void Rigidbody::ResetCenterOfMass() {
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-  if (world_ && unit_ && unit_->inWorld) return ToGlm(unit_->rigid()->getCenterOfMassPosition());
+  if (world_ && unit_ && unit_->inWorld && !unit_->poseStale) return ToGlm(unit_->rigid()->getCenterOfMassPosition());
   return transform().position() + transform().rotation() * comFrame_;
 }
 

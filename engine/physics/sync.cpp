@@ -26,6 +26,7 @@ void PhysicsWorld::PushBodyPose(Rigidbody& rb) {
   // A hollow kinematic body pairs with nothing: its bounds may stay where they were.
   if (u.inWorld && !(rb.kinematic_ && u.hollow)) PushBounds(u);
   rb.moved_ = false;
+  u.poseStale = false;
 }
 
 void PhysicsWorld::PushSoloPose(Collider& c) {
@@ -76,6 +77,10 @@ void Collider::TransformChanged(Transform&) {
 }
 
 void PhysicsWorld::Moved(Rigidbody& rb) {
+  if (Unit* u = rb.unit_.get(); u && u->hollow && rb.kinematic_ && u->inWorld) {
+    u->poseStale = true;
+    return;
+  }
   rb.moved_ = true;
   if (rb.queued_) return;
   rb.queued_ = true;
