@@ -55,6 +55,9 @@ struct Unit {
   // A hollow kinematic body's moves wait in its transform until something asks for its
   // pose in Bullet (it gains a solid part, turns dynamic, or is asked its centre of mass).
   bool poseStale = false;
+  // Bullet's kinematic passes since the pose last changed: from the second on, a still
+  // body's velocity comes out the same every time.
+  int stillSaves = 0;
   // The bounds the broadphase has of a kinematic object or a body's trigger: its own with
   // room to move, so a walker or a car tells the broadphase only when it leaves them.
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};

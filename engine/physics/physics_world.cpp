@@ -556,6 +556,7 @@ void PhysicsWorld::SwitchKinematic(Rigidbody& rb) {
   b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
   u.motion->target = b->getWorldTransform();
+  u.stillSaves = 0;
   AddUnit(u);
   for (Collider* c : rb.triggers_)
     if (c->solo_) AddUnit(*c->solo_);

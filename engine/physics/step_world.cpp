@@ -19,8 +19,12 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-    if (const Unit* u = UnitOf(body); u && u->hollow) continue;
+    Unit* u = UnitOf(body);
+    if (u && u->hollow) continue;
+    // Still since the pass before last: the pass would give what it gave then.
+    if (u && u->stillSaves >= 2) continue;
     body->saveKinematicState(timeStep);
+    if (u) ++u->stillSaves;
   }
 }
 

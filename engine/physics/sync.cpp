@@ -27,6 +27,7 @@ void PhysicsWorld::PushBodyPose(Rigidbody& rb) {
   if (u.inWorld && !(rb.kinematic_ && u.hollow)) PushBounds(u);
   rb.moved_ = false;
   u.poseStale = false;
+  u.stillSaves = 0;
 }
 
 void PhysicsWorld::PushSoloPose(Collider& c) {
