@@ -44,13 +44,14 @@ struct Unit {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<TargetMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
-  bool inWorld = false;
+  bool inWorld = false;  // joined: in Bullet, or parked
+  bool parked = false;   // a hollow kinematic body, joined but out of Bullet
   bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
   BatchGrid grid;
   std::vector<btVector3> triangles;  // a mesh's, three corners each, in its own frame
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   // A body's compound without children (a walker's parts while they are triggers): it can
-  // touch nothing, so it needs no bounds, pairs or velocity while kinematic.
+  // touch nothing, so while kinematic it stays out of Bullet.
   bool hollow = false;
   // A hollow kinematic body's moves wait in its transform until something asks for its
   // pose in Bullet (it gains a solid part, turns dynamic, or is asked its centre of mass).

@@ -369,6 +369,11 @@ void PhysicsWorld::LeaveBatch(Collider& c) {
 void PhysicsWorld::AddUnit(Unit& u) {
   if (u.inWorld || !u.object) return;
   u.layer = LayerOf(u);
+  if (u.hollow && !u.collider && u.body && u.body->isKinematic()) {
+    // Joined, but kept out of Bullet: its passes over the moving bodies would only visit it.
+    u.inWorld = u.parked = true;
+    return;
+  }
   const int group = static_cast<int>(1u << u.layer);
   const int mask = static_cast<int>(Physics::CollisionMask(u.layer));
   if (btRigidBody* b = u.rigid()) world_->addRigidBody(b, group, mask);
@@ -392,6 +397,10 @@ void PhysicsWorld::AddUnit(Unit& u) {
 
 void PhysicsWorld::RemoveUnit(Unit& u) {
   if (!u.inWorld) return;
+  if (u.parked) {
+    u.inWorld = u.parked = false;
+    return;
+  }
   WakeTouching(u.object.get());  // what rested on it must fall
   if (btRigidBody* b = u.rigid()) world_->removeRigidBody(b);
   else world_->removeCollisionObject(u.object.get());
@@ -548,7 +557,6 @@ void PhysicsWorld::SwitchKinematic(Rigidbody& rb) {
   for (Collider* c : rb.triggers_)
     if (c->solo_) RemoveUnit(*c->solo_);
   if (u.poseStale) PushBodyPose(rb);
-  ApplyParams(rb, false);  // edits made while it was kinematic
   ApplyMode(rb);
   u.fresh = true;
   btRigidBody* b = u.rigid();

@@ -73,7 +73,8 @@ class PhysicsWorld {
 
   // For the vehicle package: actions and constraints live in this world.
   btDynamicsWorld& bulletWorld();
-  // Objects in the Bullet world (bodies and colliders of their own).
+  // Objects in the Bullet world: bodies with solid parts or dynamic ones, and colliders of
+  // their own.
   int objectCount() const;
 
  private:

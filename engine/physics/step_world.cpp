@@ -20,7 +20,6 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     Unit* u = UnitOf(body);
-    if (u && u->hollow) continue;
     // Still since the pass before last: the pass would give what it gave then.
     if (u && u->stillSaves >= 2) continue;
     body->saveKinematicState(timeStep);

@@ -11,8 +11,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
   // Our static and kinematic objects and our triggers move only when we push them, and the
   // push updates their bounds: Bullet would compute the same bounds again every step.
   void updateAabbs() override;
-  // A kinematic body without solid parts pushes nothing: its velocity is never asked for;
-  // one that stands still keeps the velocity its pass last gave.
+  // A kinematic body that stands still keeps the velocity its pass last gave.
   void saveKinematicState(btScalar timeStep) override;
 };
 

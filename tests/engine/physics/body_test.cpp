@@ -1,4 +1,6 @@
 // Bodies: kinematic switching, explosion impulses, compounds, destruction, the matrix.
+#include <cmath>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::test {
@@ -163,6 +165,75 @@ TEST_F(PhysicsTest, ABodysColliderTurnedTriggerAndBack) {
   EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.2f));
   Step(100);
   EXPECT_NEAR(piece.position().y, 0.5f, 0.02f);  // back down, standing on the ground
+}
+
+TEST_F(PhysicsTest, AFigureOfTriggersIsWhereItWasPutWhenACarComesAndWhenItFalls) {
+  // Like a passer-by: a kinematic body whose only collider is a trigger, walked by code.
+  StaticBox("ground", {0, -0.5f, 0}, {100, 1, 100}, "Ground");
+  Rigidbody& figure = DynamicBox("figure", {0, 1, 0}, {0.5f, 1, 0.5f}, 1, true);
+  figure.SetKinematic(true);
+  figure.GetComponent<BoxCollider>()->SetTrigger(true);
+  Record(figure.object());
+  Step();
+  for (int i = 1; i <= 40; ++i) {
+    figure.transform().SetPosition({0.05f * static_cast<float>(i), 1, 0});
+    Step();
+  }
+  EXPECT_NEAR(figure.worldCenterOfMass().x, 2, 1e-5f);
+  // Edited while kinematic, taken once it is dynamic.
+  figure.drag = 3;
+
+  // A car stopping just short of where the figure started touches nothing; one reaching
+  // where it is now enters it.
+  Rigidbody& car = DynamicBox("car", {-3, 1, 0}, {2, 1, 1});
+  car.SetVelocity({5, 0, 0});
+  Step(10);
+  EXPECT_TRUE(log.empty()) << "met at x " << car.position().x;
+  for (int i = 0; i < 40 && log.empty(); ++i) Step();
+  ASSERT_EQ(log, (std::vector<std::string>{"figure entered car"}));
+  EXPECT_GT(car.position().x, 2 - 1.25f - 0.15f);
+
+  // Let go where it stands, thrown sideways: drag 3 slows it to about a twentieth in a second.
+  figure.SetKinematic(false);
+  figure.SetVelocity({0, 0, 4});
+  Step();
+  EXPECT_NEAR(figure.position().x, 2, 0.05f);
+  Step(49);
+  EXPECT_NEAR(figure.velocity().z, 4 * std::exp(-3.0f), 0.1f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyThatStoppedGivesNewContactsNoSpeedOfItsOwn) {
+  Rigidbody& platform = DynamicBox("platform", {0, 0, 0}, {1, 1, 1});
+  platform.SetKinematic(true);
+  Recorder& seen = Record(platform.object());
+  Step();
+  for (int i = 1; i <= 10; ++i) {
+    platform.transform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});  // 5 m/s along z
+    Step();
+  }
+  Step(10);  // standing
+  Rigidbody& ball = DynamicBox("ball", {-3, 0, 1}, glm::vec3(0.5f));
+  ball.SetVelocity({2, 0, 0});
+  for (int i = 0; i < 100 && seen.collisions.empty(); ++i) Step();
+  ASSERT_EQ(seen.collisions.size(), 1u);
+  EXPECT_NEAR(seen.collisions[0].relativeVelocity.x, 2, 1e-3f);
+  EXPECT_NEAR(seen.collisions[0].relativeVelocity.z, 0, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyMovedALittleIsHitWhereItIsNotWhereItWas) {
+  // Moves within the room its broadphase bounds leave are not retold to the broadphase;
+  // small steps that add up to more than that room are.
+  Rigidbody& box = DynamicBox("box", {0, 0, 0}, {1, 1, 1});
+  box.SetKinematic(true);
+  Step();
+  for (int i = 1; i <= 30; ++i) {
+    box.transform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.1f * static_cast<float>(i) + 0.45f, 5, 0}, {0, -1, 0}, hit, 10)) << i;
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0.1f * static_cast<float>(i) - 0.55f, 5, 0}, {0, -1, 0}, 10)) << i;
+  }
 }
 
 // Destroys its own object in Update; LateUpdate of a watcher looks for it in the same frame.
