@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/rigidbody.h"
@@ -74,7 +75,7 @@ struct PairFilter : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
