@@ -57,6 +57,7 @@ void BatchGrid::Build(std::vector<btVector3> low, std::vector<btVector3> high) {
     return;
   }
   while (((x1 - x0) / cell_ + 1) * ((z1 - z0) / cell_ + 1) > kMostCells) cell_ *= 2;
+  inverseCell_ = 1 / cell_;
   x0_ = x0, z0_ = z0;
   nx_ = static_cast<int>((x1 - x0) / cell_) + 1;
   nz_ = static_cast<int>((z1 - z0) / cell_) + 1;

@@ -26,9 +26,11 @@ class BatchGrid {
 
   // Children whose bounds may meet the ray from `from` along the unit `dir` up to reach,
   // cell by cell from the origin on; visit(i) is called once per child, and the walk stops
-  // at cells beyond nearest() (the closest hit so far).
+  // at cells beyond nearest() (the closest hit so far). inverse: 1 / dir per axis, and
+  // BT_LARGE_FLOAT where dir is 0.
   template <class Visit, class Nearest>
-  void Ray(const btVector3& from, const btVector3& dir, float reach, Visit&& visit, Nearest&& nearest);
+  void Ray(const btVector3& from, const btVector3& dir, const btVector3& inverse, float reach, Visit&& visit,
+           Nearest&& nearest);
   // Children whose bounds overlap the box.
   template <class Visit>
   void Box(const btVector3& low, const btVector3& high, Visit&& visit);
@@ -47,6 +49,7 @@ class BatchGrid {
 
   bool built_ = false;
   float cell_ = 16;
+  float inverseCell_ = 1.0f / 16;
   float x0_ = 0, z0_ = 0;
   int nx_ = 0, nz_ = 0;
   std::vector<uint32_t> start_;  // per cell, into items_; one more at the end
@@ -100,35 +103,42 @@ void BatchGrid::Cell(int x, int z, const btVector3& from, const btVector3& inver
 }
 
 template <class Visit, class Nearest>
-void BatchGrid::Ray(const btVector3& from, const btVector3& dir, float reach, Visit&& visit, Nearest&& nearest) {
+void BatchGrid::Ray(const btVector3& from, const btVector3& dir, const btVector3& inverse, float reach, Visit&& visit,
+                    Nearest&& nearest) {
   NewQuery();
-  btVector3 inverse;
-  for (int k = 0; k < 3; ++k) inverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
   for (uint32_t i : wide_)
     if (RayMeets(i, from, inverse, reach)) visit(static_cast<int>(i));
   if (nx_ == 0) return;
   // Cells along the ray's ground track, in order (a 2D DDA); the track is clipped to the grid.
-  const float px = (from.x() - x0_) / cell_, pz = (from.z() - z0_) / cell_;
-  const float dx = dir.x() / cell_, dz = dir.z() / cell_;
+  // In cell units, by the inverse direction: no division per ray.
+  const float px = (from.x() - x0_) * inverseCell_, pz = (from.z() - z0_) * inverseCell_;
+  const bool alongX = dir.x() != 0, alongZ = dir.z() != 0;
+  if (!alongX && !alongZ) {  // straight up or down: one cell
+    if (px >= 0 && pz >= 0 && px <= static_cast<float>(nx_) && pz <= static_cast<float>(nz_))
+      Cell(std::min(static_cast<int>(px), nx_ - 1), std::min(static_cast<int>(pz), nz_ - 1), from, inverse, reach, visit);
+    return;
+  }
+  const float ix = alongX ? inverse.x() * cell_ : 0, iz = alongZ ? inverse.z() * cell_ : 0;  // ray length per cell
   float t = 0, end = reach;
   // Clip to the grid's square [0, nx] × [0, nz] in cell units.
-  auto clip = [&](float p, float d, float n) {
-    if (d == 0) return p >= 0 && p <= n;
-    float a = (0 - p) / d, b = (n - p) / d;
+  auto clip = [&](float p, bool along, float inv, float n) {
+    if (!along) return p >= 0 && p <= n;
+    float a = -p * inv, b = (n - p) * inv;
     if (a > b) std::swap(a, b);
     t = std::max(t, a);
     end = std::min(end, b);
     return t <= end;
   };
-  if (!clip(px, dx, static_cast<float>(nx_)) || !clip(pz, dz, static_cast<float>(nz_))) return;
+  if (!clip(px, alongX, ix, static_cast<float>(nx_)) || !clip(pz, alongZ, iz, static_cast<float>(nz_))) return;
+  const float dx = dir.x() * inverseCell_, dz = dir.z() * inverseCell_;
   int x = std::clamp(static_cast<int>(std::floor(px + dx * t)), 0, nx_ - 1);
   int z = std::clamp(static_cast<int>(std::floor(pz + dz * t)), 0, nz_ - 1);
   const int sx = dx > 0 ? 1 : -1, sz = dz > 0 ? 1 : -1;
   // Ray parameter at the next cell border along each axis.
-  float nextX = dx == 0 ? BT_LARGE_FLOAT : ((static_cast<float>(x) + (dx > 0 ? 1.0f : 0.0f)) - px) / dx;
-  float nextZ = dz == 0 ? BT_LARGE_FLOAT : ((static_cast<float>(z) + (dz > 0 ? 1.0f : 0.0f)) - pz) / dz;
-  const float stepX = dx == 0 ? BT_LARGE_FLOAT : std::abs(1 / dx);
-  const float stepZ = dz == 0 ? BT_LARGE_FLOAT : std::abs(1 / dz);
+  float nextX = alongX ? ((static_cast<float>(x) + (dx > 0 ? 1.0f : 0.0f)) - px) * ix : BT_LARGE_FLOAT;
+  float nextZ = alongZ ? ((static_cast<float>(z) + (dz > 0 ? 1.0f : 0.0f)) - pz) * iz : BT_LARGE_FLOAT;
+  const float stepX = alongX ? std::abs(ix) : BT_LARGE_FLOAT;
+  const float stepZ = alongZ ? std::abs(iz) : BT_LARGE_FLOAT;
   for (int guard = nx_ + nz_ + 2; guard > 0; --guard) {
     Cell(x, z, from, inverse, reach, visit);
     const float leave = std::min(nextX, nextZ);

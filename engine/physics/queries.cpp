@@ -227,7 +227,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     void Batch(btCollisionObject* o, Unit& u, const btCompoundShape* compound) {
       if (u.grid.built()) {
         u.grid.Ray(
-            from, dir, reach,
+            from, dir, inverse, reach,
             [&](int i) {
               Shape(o, compound->getChildShape(i), compound->getChildTransform(i), u.members[static_cast<size_t>(i)]);
             },
@@ -260,11 +260,13 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
       const btMatrix3x3& basis = pose.getBasis();
       const btVector3 localFrom = pose.invXform(from);
       const btVector3 localDir = basis.transpose() * dir;
+      btVector3 localInverse;
+      for (int k = 0; k < 3; ++k) localInverse[k] = localDir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / localDir[k];
       bool hit = false;
       float d = 0;
       btVector3 n(0, 0, 0);
       u.grid.Ray(
-          localFrom, localDir, reach,
+          localFrom, localDir, localInverse, reach,
           [&](int i) {
             float t = 0;
             btVector3 tn;
