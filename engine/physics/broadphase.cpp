@@ -11,14 +11,23 @@ namespace {
 constexpr btScalar kWide = 150;  // metres across: a few blocks of a town
 constexpr int kListedStage = -1;  // a listed proxy's stage, which no tree's proxy has
 
-// A pair for each leaf of a tree that the listed proxy overlaps.
+// A pair of the proxy with each leaf met.
 struct PairTo : btDbvt::ICollide {
   btOverlappingPairCache* pairs = nullptr;
-  btDbvtProxy* wide = nullptr;
-  void Process(const btDbvtNode* leaf) override { pairs->addOverlappingPair(static_cast<btDbvtProxy*>(leaf->data), wide); }
+  btDbvtProxy* proxy = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    if (leaf != proxy->leaf) pairs->addOverlappingPair(static_cast<btDbvtProxy*>(leaf->data), proxy);
+  }
+};
+
+struct RayTo : btDbvt::ICollide {
+  btBroadphaseRayCallback* callback = nullptr;
+  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btDbvtProxy*>(leaf->data)); }
 };
 
 }  // namespace
+
+Broadphase::Broadphase() : triggers_(m_paircache) {}
 
 Broadphase::~Broadphase() {
   for (btDbvtProxy* p : wide_) {
@@ -37,22 +46,51 @@ bool Broadphase::Listed(const btBroadphaseProxy* proxy) {
   return static_cast<const btDbvtProxy*>(proxy)->stage == kListedStage;
 }
 
+bool Broadphase::InTriggers(const btDbvtProxy* proxy) const {
+  const btDbvtNode* n = proxy->leaf;
+  while (n->parent) n = n->parent;
+  return n == triggers_.m_sets[0].m_root || n == triggers_.m_sets[1].m_root;
+}
+
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                            void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                            btDispatcher* dispatcher) {
-  auto* proxy = static_cast<btDbvtProxy*>(btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
-                                                                         collisionFilterGroup, collisionFilterMask,
-                                                                         dispatcher));
-  // Bullet has paired it with the trees' proxies already.
-  if (Wide(aabbMin, aabbMax, userPtr)) List(proxy);
-  PairWithWide(proxy);
+  const auto* o = static_cast<const btCollisionObject*>(userPtr);
+  btDbvtBroadphase& part = o && !o->hasContactResponse() ? triggers_ : *this;
+  // One count of ids over both parts: pairs are told apart by their proxies' ids.
+  part.m_gid = std::max(m_gid, triggers_.m_gid);
+  auto* proxy = static_cast<btDbvtProxy*>(part.btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
+                                                                        collisionFilterGroup, collisionFilterMask,
+                                                                        dispatcher));
+  m_gid = triggers_.m_gid = part.m_gid;
+  // Its part has paired it with its own trees.
+  PairAcross(proxy, part);
+  if (Wide(aabbMin, aabbMax, userPtr)) List(proxy, part);
   return proxy;
 }
 
-void Broadphase::List(btDbvtProxy* proxy) {
-  m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
+void Broadphase::PairAcross(btDbvtProxy* proxy, btDbvtBroadphase& part) {
+  PairWithTrees(proxy, &part == this ? triggers_ : *this);
+  PairWithWide(proxy);
+}
+
+void Broadphase::PairWithTrees(btDbvtProxy* proxy, btDbvtBroadphase& part) {
+  PairTo pair;
+  pair.pairs = m_paircache;
+  pair.proxy = proxy;
+  for (btDbvt& set : part.m_sets)
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, pairStack_, pair);
+}
+
+void Broadphase::PairWithWide(btDbvtProxy* proxy) {
+  for (btDbvtProxy* w : wide_)
+    if (w != proxy && Intersect(w->leaf->volume, proxy->leaf->volume)) m_paircache->addOverlappingPair(proxy, w);
+}
+
+void Broadphase::List(btDbvtProxy* proxy, btDbvtBroadphase& part) {
+  part.m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
   // Out of its stage's list, as Bullet's own list keeping does it.
-  btDbvtProxy*& list = m_stageRoots[proxy->stage];
+  btDbvtProxy*& list = part.m_stageRoots[proxy->stage];
   if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
   else list = proxy->links[1];
   if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
@@ -66,22 +104,11 @@ void Broadphase::List(btDbvtProxy* proxy) {
   wide_.push_back(proxy);
 }
 
-void Broadphase::PairWithTrees(btDbvtProxy* wide) {
-  PairTo pair;
-  pair.pairs = m_paircache;
-  pair.wide = wide;
-  for (btDbvt& set : m_sets) set.collideTV(set.m_root, wide->leaf->volume, pair);
-}
-
-void Broadphase::PairWithWide(btDbvtProxy* proxy) {
-  for (btDbvtProxy* w : wide_)
-    if (w != proxy && Intersect(w->leaf->volume, proxy->leaf->volume)) m_paircache->addOverlappingPair(proxy, w);
-}
-
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
   if (!Listed(proxy)) {
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    if (InTriggers(proxy)) triggers_.btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    else btDbvtBroadphase::destroyProxy(proxy, dispatcher);
     return;
   }
   std::erase(wide_, proxy);
@@ -99,23 +126,24 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     proxy->m_aabbMax = aabbMax;
     proxy->leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     m_needcleanup = true;  // pairs it has left go
-    PairWithTrees(proxy);
+    PairWithTrees(proxy, *this);
+    PairWithTrees(proxy, triggers_);
     PairWithWide(proxy);
     return;
   }
+  btDbvtBroadphase& part = InTriggers(proxy) ? triggers_ : *this;
   const btDbvtNode* leaf = proxy->leaf;
   const btDbvtVolume volume = leaf->volume;
-  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-  // Where the tree kept its leaf as it was, its pairs are as they were; else Bullet has
-  // paired it with the trees' proxies.
+  part.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  // Where its tree kept its leaf as it was, its pairs are as they were; else its part has
+  // paired it with its own trees.
   if (proxy->leaf == leaf && !NotEqual(proxy->leaf->volume, volume)) return;
-  if (Wide(aabbMin, aabbMax, proxy->m_clientObject)) List(proxy);  // a batch grown to a town
-  PairWithWide(proxy);
+  PairAcross(proxy, part);
+  if (Wide(aabbMin, aabbMax, proxy->m_clientObject)) List(proxy, part);  // a batch grown to a town
 }
 
-void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
-                         const btVector3& aabbMin, const btVector3& aabbMax) {
-  if (m_sets[0].m_root || m_sets[1].m_root) btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
+void Broadphase::RayWide(const btVector3& rayFrom, btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) {
   btVector3 bounds[2];
   for (btDbvtProxy* w : wide_) {
     bounds[0] = w->leaf->volume.Mins() - aabbMax;
@@ -126,30 +154,58 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
   }
 }
 
+void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                         const btVector3& aabbMin, const btVector3& aabbMax) {
+  if (m_sets[0].m_root || m_sets[1].m_root) btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
+  if (triggers_.m_sets[0].m_root || triggers_.m_sets[1].m_root)
+    triggers_.btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
+  RayWide(rayFrom, callback, aabbMin, aabbMax);
+}
+
+void Broadphase::raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback) {
+  const btVector3 none(0, 0, 0);
+  RayTo ray;
+  ray.callback = &callback;
+  for (btDbvt& set : m_sets)
+    if (set.m_root)
+      set.rayTestInternal(set.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
+                          callback.m_lambda_max, none, none, rayStack_, ray);
+  RayWide(rayFrom, callback, none, none);
+}
+
 void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
   btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+  triggers_.btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
   for (btDbvtProxy* w : wide_)
     if (Intersect(w->leaf->volume, bounds)) callback.process(w);
 }
 
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  triggers_.btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
 void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
-  btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
-  const bool trees = m_sets[0].m_root || m_sets[1].m_root;
-  for (size_t i = 0; i < wide_.size(); ++i) {
-    if (i == 0 && !trees) {
-      aabbMin = wide_[i]->m_aabbMin;
-      aabbMax = wide_[i]->m_aabbMax;
-      continue;
-    }
-    aabbMin.setMin(wide_[i]->m_aabbMin);
-    aabbMax.setMax(wide_[i]->m_aabbMax);
-  }
+  bool any = false;
+  auto merge = [&](const btVector3& low, const btVector3& high) {
+    if (!any) aabbMin = low, aabbMax = high;
+    aabbMin.setMin(low);
+    aabbMax.setMax(high);
+    any = true;
+  };
+  for (const btDbvtBroadphase* part : {static_cast<const btDbvtBroadphase*>(this), &triggers_})
+    for (const btDbvt& set : part->m_sets)
+      if (set.m_root) merge(set.m_root->volume.Mins(), set.m_root->volume.Maxs());
+  for (const btDbvtProxy* w : wide_) merge(w->m_aabbMin, w->m_aabbMax);
+  if (!any) aabbMin = aabbMax = btVector3(0, 0, 0);
 }
 
 void Broadphase::resetPool(btDispatcher* dispatcher) {
-  // Bullet starts its trees afresh only when they are empty: so with the list.
-  if (wide_.empty()) btDbvtBroadphase::resetPool(dispatcher);
+  // Bullet starts its trees afresh only when they are empty: so with the other parts.
+  if (!wide_.empty() || triggerCount() > 0 || m_sets[0].m_leaves + m_sets[1].m_leaves > 0) return;
+  btDbvtBroadphase::resetPool(dispatcher);
+  triggers_.btDbvtBroadphase::resetPool(dispatcher);
 }
 
 }  // namespace engine::physics_internal

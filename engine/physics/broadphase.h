@@ -1,9 +1,11 @@
 #pragma once
-// Private to engine/physics: Bullet's tree broadphase, with the static objects as wide as a
-// town (a batch of houses, the road mesh, a ground) in a list beside its two trees. In a tree
-// such an object widens every node above it to the size of the town, so each ray and each
-// update of a moving body would walk down through all of them; beside the trees it costs
-// one box test. Pairs, rays and box tests see the listed objects as they would in a tree.
+// Private to engine/physics: Bullet's tree broadphase, in three parts that share one set of
+// pairs. The static objects as wide as a town (a batch of houses, the road mesh, a ground)
+// wait in a list beside the trees: in a tree such an object widens every node above it to
+// the size of the town, so each ray and each update of a moving body would walk down through
+// all of them; beside the trees it costs one box test. Triggers (a town's walkers are made of
+// them) have trees of their own, which the engine's rays, blind to triggers, leave out.
+// Pairs, rays and box tests see every object as they would in one tree.
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
@@ -13,7 +15,7 @@ namespace engine::physics_internal {
 
 class Broadphase : public btDbvtBroadphase {
  public:
-  Broadphase() = default;
+  Broadphase();
   ~Broadphase() override;
   Broadphase(const Broadphase&) = delete;
   Broadphase& operator=(const Broadphase&) = delete;
@@ -25,22 +27,33 @@ class Broadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  // Like rayTest, minus the triggers (most of them: a wide one is in the list).
+  void raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback);
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void resetPool(btDispatcher* dispatcher) override;
 
-  // Objects in the list, for tests.
+  // Objects in the list, and in the triggers' trees, for tests.
   int wideCount() const { return static_cast<int>(wide_.size()); }
+  int triggerCount() const { return triggers_.m_sets[0].m_leaves + triggers_.m_sets[1].m_leaves; }
 
  private:
   static bool Wide(const btVector3& aabbMin, const btVector3& aabbMax, const void* userPtr);
   static bool Listed(const btBroadphaseProxy* proxy);
-  // Takes a proxy of a tree out of it into the list; its pairs stay.
-  void List(btDbvtProxy* proxy);
-  void PairWithTrees(btDbvtProxy* wide);
+  bool InTriggers(const btDbvtProxy* proxy) const;
+  // Takes a proxy of a part's trees out of them into the list; its pairs stay.
+  void List(btDbvtProxy* proxy, btDbvtBroadphase& part);
+  // Pairs of a proxy whose leaf is new or moved with the objects outside its own part.
+  void PairAcross(btDbvtProxy* proxy, btDbvtBroadphase& part);
+  void PairWithTrees(btDbvtProxy* proxy, btDbvtBroadphase& part);
   void PairWithWide(btDbvtProxy* proxy);
+  void RayWide(const btVector3& rayFrom, btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+               const btVector3& aabbMax);
 
+  btDbvtBroadphase triggers_;
   std::vector<btDbvtProxy*> wide_;  // in order of listing; each with a leaf of its own, in no tree
+  btAlignedObjectArray<const btDbvtNode*> pairStack_, rayStack_;
 };
 
 }  // namespace engine::physics_internal

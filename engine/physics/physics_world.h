@@ -21,7 +21,6 @@
 template <typename T>
 class btAlignedObjectArray;
 struct btDbvtNode;
-class btBroadphaseInterface;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -39,6 +38,7 @@ class SceneObject;
 class StaticBatch;
 class Transform;
 namespace physics_internal {
+class Broadphase;
 struct Unit;
 struct PairFilter;
 struct ContactPair;
@@ -140,7 +140,7 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<physics_internal::Broadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<physics_internal::PairFilter> filter_;

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
@@ -330,8 +331,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   probe.mask = layerMask;
   probe.best = probe.reach;
 
-  // Bullet's broadphase finds the objects whose bounds the ray crosses, as its own rayTest
-  // does; each is then measured by the probe.
+  // The broadphase finds the solid objects whose bounds the ray crosses, as Bullet's own
+  // rayTest does; each is then measured by the probe.
   struct Candidates : btBroadphaseRayCallback {
     RayProbe* probe = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -350,7 +351,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   for (int i = 0; i < 3; ++i) probe.signs[i] = candidates.m_signs[i];
   probe.stack = rayStack_.get();
   candidates.m_lambda_max = probe.reach;
-  world_->getBroadphase()->rayTest(probe.from, to, candidates);
+  broadphase_->raySolids(probe.from, to, candidates);
   if (!probe.found) return false;
 
   hit = RaycastHit{};

@@ -1,6 +1,7 @@
-// Static objects as wide as a town, kept beside the broadphase's trees: bodies land on them,
-// triggers enter them, rays and spheres find them, and they let go of what rested on them
-// when they leave; a batch that grows to a town's width joins them.
+// The broadphase's parts: static objects as wide as a town, kept beside its trees, which
+// bodies land on, triggers enter, rays and spheres find, and which let go of what rested on
+// them when they leave (a batch that grows to a town's width joins them); and triggers in
+// trees of their own, which meet each other and the rest as before.
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/broadphase.h"
@@ -34,11 +35,15 @@ TEST_F(PhysicsTest, TownWideGroundsAndBatchesMeetBodiesTriggersRaysAndSpheres) {
   rocket.AddComponent<Rigidbody>().SetKinematic(true);
   Object("nose", {0, 0, 0}, &rocket).AddComponent<SphereCollider>().SetTrigger(true);
   Record(rocket);
+  // Triggers have trees of their own; they meet each other and the solid objects all the same.
+  Object("beacon", {-120, 6, 40}).AddComponent<SphereCollider>().SetTrigger(true);
+  Step();
+  EXPECT_EQ(broadphase.triggerCount(), 2);
   for (int i = 0; i < 100; ++i) {
     if (rocket.transform().position().y > 3) rocket.transform().Translate({0, -0.1f, 0});
     Step();
   }
-  EXPECT_EQ(log, (Log{"box hit ground", "crate hit east house", "rocket entered west house"}));
+  EXPECT_EQ(log, (Log{"rocket entered beacon", "box hit ground", "crate hit east house", "rocket entered west house"}));
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
   EXPECT_NEAR(crate.transform().position().y, 4.5f, 0.05f);
 
