@@ -224,11 +224,12 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
       }
     }
 
-    // A batch's children stand in world space; its tree finds those the ray crosses.
+    // A batch's children stand in world space; its tree finds those the ray crosses. Those
+    // beyond the closest hit so far are left out.
     void Batch(btCollisionObject* o, Unit& u, const btCompoundShape* compound) {
       if (u.grid.built()) {
         u.grid.Ray(
-            from, dir, inverse, reach,
+            from, dir, inverse, found ? best : reach,
             [&](int i) {
               Shape(o, compound->getChildShape(i), compound->getChildTransform(i), u.members[static_cast<size_t>(i)]);
             },
@@ -256,26 +257,28 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
                             btVector3(0, 0, 0), *stack, leaves);
     }
 
-    // A mesh's triangles near the ray, from its grid, in the mesh's own frame; both faces.
+    // A mesh's triangles near the ray up to the closest hit so far, from its grid, in the
+    // mesh's own frame; both faces.
     void Mesh(Unit& u, const btTransform& pose, Collider* c) {
       const btMatrix3x3& basis = pose.getBasis();
       const btVector3 localFrom = pose.invXform(from);
       const btVector3 localDir = basis.transpose() * dir;
       btVector3 localInverse;
       for (int k = 0; k < 3; ++k) localInverse[k] = localDir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / localDir[k];
+      const float within = found ? best : reach;
       bool hit = false;
       float d = 0;
       btVector3 n(0, 0, 0);
       u.grid.Ray(
-          localFrom, localDir, localInverse, reach,
+          localFrom, localDir, localInverse, within,
           [&](int i) {
             float t = 0;
             btVector3 tn;
-            if (RayMeetsTriangle(&u.triangles[static_cast<size_t>(i) * 3], localFrom, localDir, reach, t, tn) &&
+            if (RayMeetsTriangle(&u.triangles[static_cast<size_t>(i) * 3], localFrom, localDir, within, t, tn) &&
                 (!hit || t < d))
               hit = true, d = t, n = tn;
           },
-          [&] { return hit ? d : reach; });
+          [&] { return hit ? d : within; });
       if (hit) Take(d, basis * n, c);
     }
 
