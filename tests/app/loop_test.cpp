@@ -119,7 +119,8 @@ TEST_F(LoopTest, AKillAtARandomMomentLosesNothingAndTheNextRunGoesOn) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::string trace = "trace" + std::to_string(round) + ".jsonl";
-    pid_t pid = Spawn(Run(1800, trace));
+    // A game day: still running at the kill, however fast the game runs headless.
+    pid_t pid = Spawn(Run(86400, trace));
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
     kill(pid, SIGKILL);
     ASSERT_EQ(Wait(pid), 128 + SIGKILL);
