@@ -171,7 +171,7 @@ class Engine {
   static bool VisitLive(const SceneObject& o, bool includeInactive, F& visit) {
     if (o.destroyed() || (!includeInactive && !o.activeInHierarchy())) return false;
     for (const auto& c : o.components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && visit(t)) return true;
+      if (auto* t = SceneObject::As<T>(c.get()); t && !c->destroyed() && visit(t)) return true;
     for (const auto& child : o.children())
       if (VisitLive<T>(*child, includeInactive, visit)) return true;
     return false;

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -51,7 +53,7 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -82,6 +84,22 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
  private:
+  // dynamic_cast<T*>, minus the walk up the class tree, names compared, that it makes for
+  // each component that is no T: whether a class is a T is kept by its type_info, in a small
+  // cache per T (classes that share a slot take turns).
+  template <class T, class C>
+  static T* As(C* c) {
+    struct Slot {
+      const std::type_info* type = nullptr;
+      bool is = false;
+    };
+    thread_local std::array<Slot, 64> slots;
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % slots.size()];
+    if (slot.type != type) slot = {type, dynamic_cast<T*>(c) != nullptr};
+    return slot.is ? dynamic_cast<T*>(c) : nullptr;
+  }
+
   friend class Engine;
   friend class Scene;
   friend class Transform;
@@ -92,7 +110,7 @@ class SceneObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
 

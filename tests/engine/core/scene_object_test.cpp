@@ -1,5 +1,7 @@
 #include "core_fixture.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 
 namespace engine::test {
@@ -222,6 +224,50 @@ TEST_F(CoreTest, FindObjectOfTypeAmongLoadedObjects) {
   engine.Destroy(three);
   EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
   EXPECT_EQ(engine.FindObjectOfType<Marker>(true)->id, 1);
+}
+
+// Kinds of components, more than the lookups keep answers for: every third is a Marker,
+// every fifth also a Tagged, reached by a cast across.
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+struct Untagged {};
+template <int N>
+class Kind : public std::conditional_t<N % 3 == 0, Marker, Component>,
+             public std::conditional_t<N % 5 == 0, Tagged, Untagged> {
+ public:
+  Kind()
+    requires(N % 3 == 0)
+      : Marker(N) {}
+  Kind()
+    requires(N % 3 != 0)
+  = default;
+};
+
+TEST_F(CoreTest, ComponentsAreFoundByClassBaseAndInterfaceAmongManyKinds) {
+  constexpr int kKinds = 150;
+  std::vector<SceneObject*> objects;
+  for (int n = 0; n < kKinds; ++n) objects.push_back(&engine.CreateObject("K"));
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (objects[N]->AddComponent<Kind<N>>(), ...);
+  }(std::make_integer_sequence<int, kKinds>());
+  std::vector<int> markers, tagged;
+  for (int n = 0; n < kKinds; ++n) {
+    if (n % 3 == 0) markers.push_back(n);
+    if (n % 5 == 0) tagged.push_back(n);
+  }
+  // Twice: once as the answers are first found, once from what the lookups kept.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(Ids(engine.FindObjectsOfType<Marker>()), markers);
+    std::vector<int> seen;
+    for (int n = 0; n < kKinds; ++n) {
+      EXPECT_EQ(objects[static_cast<size_t>(n)]->GetComponent<Marker>() != nullptr, n % 3 == 0) << n;
+      if (objects[static_cast<size_t>(n)]->GetComponent<Tagged>()) seen.push_back(n);
+      EXPECT_NE(objects[static_cast<size_t>(n)]->GetComponent<Component>(), nullptr) << n;
+    }
+    EXPECT_EQ(seen, tagged);
+  }
 }
 
 }  // namespace
