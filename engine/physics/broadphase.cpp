@@ -20,6 +20,11 @@ struct PairTo : btDbvt::ICollide {
   }
 };
 
+struct BoxTo : btDbvt::ICollide {
+  btBroadphaseAabbCallback* callback = nullptr;
+  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btDbvtProxy*>(leaf->data)); }
+};
+
 struct RayTo : btDbvt::ICollide {
   btBroadphaseRayCallback* callback = nullptr;
   void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btDbvtProxy*>(leaf->data)); }
@@ -174,9 +179,12 @@ void Broadphase::raySolids(const btVector3& rayFrom, const btVector3& rayTo, btB
 }
 
 void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
-  btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
-  triggers_.btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  BoxTo box;
+  box.callback = &callback;
+  for (btDbvtBroadphase* part : {static_cast<btDbvtBroadphase*>(this), &triggers_})
+    for (btDbvt& set : part->m_sets)
+      if (set.m_root) set.collideTVNoStackAlloc(set.m_root, bounds, boxStack_, box);
   for (btDbvtProxy* w : wide_)
     if (Intersect(w->leaf->volume, bounds)) callback.process(w);
 }

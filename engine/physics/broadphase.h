@@ -53,7 +53,7 @@ class Broadphase : public btDbvtBroadphase {
 
   btDbvtBroadphase triggers_;
   std::vector<btDbvtProxy*> wide_;  // in order of listing; each with a leaf of its own, in no tree
-  btAlignedObjectArray<const btDbvtNode*> pairStack_, rayStack_;
+  btAlignedObjectArray<const btDbvtNode*> pairStack_, rayStack_, boxStack_;  // reused: no allocation per walk
 };
 
 }  // namespace engine::physics_internal
