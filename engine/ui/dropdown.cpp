@@ -34,6 +34,8 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::RefreshShownValue() {
+  // The options are public and may have shrunk under the value since it was set.
+  if (static_cast<size_t>(value_) >= options.size()) value_ = options.empty() ? 0 : static_cast<int>(options.size()) - 1;
   const OptionData shown = options.empty() ? OptionData{} : options[static_cast<size_t>(value_)];
   if (Text* t = captionText.Get()) t->text = shown.text;
   if (Image* i = captionImage.Get()) {

@@ -162,7 +162,7 @@ engine::Routine Tutor::TutorBody5() {
   if (std::optional<glm::vec2> spot = s ? s->RoadblockSpotInView() : std::nullopt)
     at = {screen.x * 0.5f + (spot->x - 0.5f) * windowWidth, spot->y * screen.y + kFingerBelow};
   const float left = (screen.x - windowWidth) * 0.5f + kHalfHand;
-  at.x = std::clamp(at.x, left, screen.x - left);
+  at.x = std::clamp(at.x, left, std::max(left, screen.x - left));
   at.y = std::clamp(at.y, PoliceHand.y + kAboveBar, std::max(PoliceHand.y + kAboveBar, screen.y - kStreetBelowTop));
   PointHand(at);
 }

@@ -203,7 +203,9 @@ TEST_F(RealWindow, ANewPlayerClicksThePoliceButtonTheHandPointsAt) {
   EXPECT_EQ(WaitForExit(20s), 0) << Read(log);
   auto [code, dump] = Shell(std::string(PURSUIT_BINARY) + " --dump-store --data-dir " + (dir / "data").string());
   EXPECT_EQ(code, 0) << dump;
-  EXPECT_EQ(dump.find("1\tint\t1\n"), std::string::npos) << "the tutorial is not done after its first step:\n" << dump;
+  // The record was saved, and it holds the tutorial as not done after its first step.
+  EXPECT_EQ(dump.rfind("0\tint\t", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\n1\tint\t0\n"), std::string::npos) << dump;
 }
 
 }  // namespace

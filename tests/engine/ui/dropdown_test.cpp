@@ -106,6 +106,10 @@ TEST_F(DropdownTest, TheFaceShowsTheChosenOption) {
   dropdown->SetValueWithoutNotify(3);
   EXPECT_EQ(dropdown->captionText->text, "free");
   EXPECT_FALSE(dropdown->captionImage->enabled()) << "no picture, no blank plate";
+  dropdown->options.resize(2);  // shrunk under the chosen value
+  dropdown->RefreshShownValue();
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_EQ(dropdown->captionText->text, "200");
   dropdown->ClearOptions();
   EXPECT_EQ(dropdown->captionText->text, "");
 }
