@@ -120,9 +120,8 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
 }
 
 std::optional<Control> Autoplay::UnitButton(const GameQueries& game) {
-  bool helicopterAtWork = false;
-  for (const std::string& unit : content::UnitsAlive())
-    if (unit.rfind("helicopter ", 0) == 0 && unit != "helicopter hide" && unit != "helicopter goaway") helicopterAtWork = true;
+  const std::string heli = content::HelicopterState();
+  const bool helicopterAtWork = !heli.empty() && heli != "hide" && heli != "goaway";
   if (!tankTaken_ && game.ActionButtonLooksActive(3) && game.RewardedReady()) return Control::ActionButton3;
   const bool shoot = game.ActionButtonLooksActive(1) && content::RocketReady() && !helicopterAtWork;
   // A roadblock window now and then, not one after another: the chase would crawl.

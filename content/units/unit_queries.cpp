@@ -37,7 +37,7 @@ std::vector<std::string> UnitsAlive() {
   LevelUnits* units = Units();
   if (!units) return out;
   if (Sniper* sniper = units->Sniper.Get(); sniper && sniper->object().activeInHierarchy()) out.push_back("aim");
-  if (Helicopter* heli = units->Helicopter.Get()) out.push_back("helicopter " + std::string(Name(heli->State())));
+  if (std::string heli = HelicopterState(); !heli.empty()) out.push_back("helicopter " + heli);
   if (Rocket* rocket = units->Rocket.Get(); rocket && !rocket->Ready()) out.push_back("rocket");
   for (int i = 0; i < Car::MaxCopsCount; ++i)
     if (PoliceCar* cop = Car::Cops[i].Get(); cop && cop->Health > 0 && cop->object().GetComponentInChildren<TankFire>())
@@ -47,6 +47,12 @@ std::vector<std::string> UnitsAlive() {
     if (blocks > 0) out.push_back("roadblocks " + std::to_string(blocks));
   }
   return out;
+}
+
+std::string HelicopterState() {
+  LevelUnits* units = Units();
+  Helicopter* heli = units ? units->Helicopter.Get() : nullptr;
+  return heli ? std::string(Name(heli->State())) : std::string();
 }
 
 std::optional<AimView> Aim() {

@@ -13,6 +13,9 @@ namespace pursuit::content {
 // "helicopter <state>", "tank", "rocket", "roadblocks <count>", "aim" while the overlay is
 // open; empty outside a level.
 std::vector<std::string> UnitsAlive();
+// The helicopter's state as UnitsAlive names it ("hide", "goaway", ...), empty without one;
+// cheap enough to ask every frame.
+std::string HelicopterState();
 
 struct AimView {
   glm::vec2 reticle{0.0f};  // screen pixels
