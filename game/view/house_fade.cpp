@@ -26,7 +26,7 @@ void HouseFade::Start() {
 
 bool HouseFade::IsFaded(const engine::MeshRenderer& house) const {
   for (const Faded& f : faded_)
-    if (f.renderer.Get() == &house) return f.inTheWay || f.alpha < 1;
+    if (f.renderer.Get() == &house) return f.inTheWay || f.alpha < f.ownAlpha;
   return false;
 }
 
@@ -46,7 +46,7 @@ void HouseFade::MarkHousesOnRay(glm::vec3 from, glm::vec3 to) {
     if (!r) continue;
     auto it = std::find_if(faded_.begin(), faded_.end(), [r](const Faded& f) { return f.renderer.Get() == r; });
     if (it == faded_.end()) {
-      faded_.push_back({engine::Ref<engine::MeshRenderer>(r), r->color.a, true});
+      faded_.push_back({engine::Ref<engine::MeshRenderer>(r), r->color.a, r->color.a, true});
     } else {
       it->inTheWay = true;
     }
@@ -67,11 +67,12 @@ void HouseFade::LateUpdate() {
   const float step = fadeTime > 0 ? engine::Time::unscaledDeltaTime / fadeTime * (1 - fadedAlpha) : 1.0f;
   for (Faded& f : faded_) {
     if (!f.renderer) continue;
-    const float goal = f.inTheWay ? fadedAlpha : 1.0f;
+    // A house drawn fainter than the fade already stays as it is.
+    const float goal = f.inTheWay ? std::min(fadedAlpha, f.ownAlpha) : f.ownAlpha;
     f.alpha = f.alpha > goal ? std::max(goal, f.alpha - step) : std::min(goal, f.alpha + step);
     f.renderer->color.a = f.alpha;
   }
-  std::erase_if(faded_, [](const Faded& f) { return !f.renderer || (!f.inTheWay && f.alpha >= 1); });
+  std::erase_if(faded_, [](const Faded& f) { return !f.renderer || (!f.inTheWay && f.alpha >= f.ownAlpha); });
 }
 
 }  // namespace pursuit

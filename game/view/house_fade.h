@@ -35,6 +35,7 @@ class HouseFade : public engine::Component {
   struct Faded {
     engine::Ref<engine::MeshRenderer> renderer;
     float alpha = 1;
+    float ownAlpha = 1;  // what the house had before it faded, and goes back to
     bool inTheWay = false;
   };
   void MarkHousesOnRay(glm::vec3 from, glm::vec3 to);

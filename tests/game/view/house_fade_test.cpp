@@ -47,6 +47,17 @@ TEST_F(HouseFadeTest, AHouseInTheWayFadesAtOnceAndComesBackOncePast) {
   EXPECT_FALSE(fade->IsFaded(between));
 }
 
+TEST_F(HouseFadeTest, AHouseDrawnPartlySeeThroughComesBackToItsOwnAlpha) {
+  engine::MeshRenderer& house = House({0, 10, -15});
+  house.color.a = 0.8f;
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(house.color.a, fade->fadedAlpha);
+  house.transform().SetPosition({-60, 10, -15});
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(house.color.a, 0.8f);
+  EXPECT_FALSE(fade->IsFaded(house));
+}
+
 TEST_F(HouseFadeTest, WhileTheViewIsOffsetToTheRoadblocksSpotAHouseHidingThatSpotFades) {
   // The robber's own line of sight is clear; the spot 40 m ahead of it lies behind the house.
   engine::MeshRenderer& house = House({0, 10, 25});
