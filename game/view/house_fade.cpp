@@ -62,6 +62,9 @@ void HouseFade::LateUpdate() {
     const glm::vec3 side = eye.right() * spread;
     const glm::vec3 up(0, 1.2f, 0);
     for (glm::vec3 at : {framed + up, framed + up + side, framed + up - side}) MarkHousesOnRay(from, at);
+    // A ray never hits the house it starts in, so the house the camera has swung into is
+    // found from the framed point looking back.
+    MarkHousesOnRay(framed + up, from);
   }
   // Real time, so houses clear while the roadblocks' slow motion runs.
   const float step = fadeTime > 0 ? engine::Time::unscaledDeltaTime / fadeTime * (1 - fadedAlpha) : 1.0f;

@@ -58,6 +58,12 @@ TEST_F(HouseFadeTest, AHouseDrawnPartlySeeThroughComesBackToItsOwnAlpha) {
   EXPECT_FALSE(fade->IsFaded(house));
 }
 
+TEST_F(HouseFadeTest, AHouseTheCameraStandsInFades) {
+  engine::MeshRenderer& around = House({0, 20, -30});
+  Frames(1);
+  EXPECT_TRUE(fade->IsFaded(around));
+}
+
 TEST_F(HouseFadeTest, WhileTheViewIsOffsetToTheRoadblocksSpotAHouseHidingThatSpotFades) {
   // The robber's own line of sight is clear; the spot 40 m ahead of it lies behind the house.
   engine::MeshRenderer& house = House({0, 10, 25});
