@@ -70,7 +70,8 @@ void BuildBoosters(SceneObject& parent, HabScript& hab) {
 }
 
 void BuildStageBar(SceneObject& canvas, RobHub& rob) {
-  SceneObject& bar = Box(canvas, "StageBar", kCentre, {0, 700}, {900, 130}, "panel", palette::Panel);
+  // Below the money counter at the top right, which it hid.
+  SceneObject& bar = Box(canvas, "StageBar", kCentre, {0, 610}, {900, 130}, "panel", palette::Panel);
   rob.curLvl = &Label(bar, "CurLvl", {0, 0.5f}, {70, 0}, {110, 100}, "1", m::BodySize, palette::Text);
   rob.nextLvl = &Label(bar, "NextLvl", {1, 0.5f}, {-70, 0}, {110, 100}, "2", m::BodySize, palette::Text);
   for (int i = 0; i < kCells; ++i) {
@@ -90,14 +91,14 @@ void BuildStageBar(SceneObject& canvas, RobHub& rob) {
 }
 
 SceneObject& BuildPayLabel(SceneObject& canvas) {
-  SceneObject& label = Box(canvas, "PayMoney", kCentre, {-330, 540}, {300, 110}, "button", palette::Panel);
+  SceneObject& label = Box(canvas, "PayMoney", kCentre, {-330, 450}, {300, 110}, "button", palette::Panel);
   label.GetComponent<engine::Image>()->raycastTarget = true;
   PayMoneyText& pay = label.AddComponent<PayMoneyText>();
   Label(label, "Title", {0.5f, 1}, {0, -24}, {300, 44}, "PRISON", m::SmallSize, palette::Text);
   pay.money = &Label(label, "Value", {0.5f, 0}, {0, 36}, {300, 60}, "0", m::BodySize, palette::Good);
-  pay.startPos = Box(canvas, "CoinStart", kCentre, {-330, 540}, {10, 10}, "", {0, 0, 0, 0});
+  pay.startPos = Box(canvas, "CoinStart", kCentre, {-330, 450}, {10, 10}, "", {0, 0, 0, 0});
   pay.endPos = Box(canvas, "CoinEnd", kCentre, {350, 770}, {10, 10}, "", {0, 0, 0, 0});
-  SceneObject& coin = Box(canvas, "Coin", kCentre, {-330, 540}, {80, 80}, "coin", palette::Good);
+  SceneObject& coin = Box(canvas, "Coin", kCentre, {-330, 450}, {80, 80}, "coin", palette::Good);
   coin.SetActive(false);
   pay.spriteMoney = coin.GetComponent<engine::Image>();
   return label;
