@@ -38,7 +38,10 @@ engine::SceneObject& CanvasObject(engine::Scene& scene, const std::string& name,
   engine::SceneObject& o = scene.CreateObject(name);
   o.SetLayer(engine::Layers::UI);
   o.AddComponent<engine::RectTransform>();
-  o.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  engine::Canvas& canvas = o.AddComponent<engine::Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  // The layouts are made for a phone held upright: a landscape window shows all of their height.
+  canvas.matchOnWiderScreens = 1.0f;
   return o;
 }
 

@@ -174,7 +174,7 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   hub.NeedMoney = need;
 
   // The energy a chase starts with: shown with the start button, and from the second level on.
-  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -600}, {420, 90}, "", {0, 0, 0, 0});
+  SceneObject& energy = Box(canvas, "MaxEnergy", kCentre, {0, -570}, {420, 90}, "", {0, 0, 0, 0});
   SceneObject& badge = Box(energy, "HubEnergy", kCentre, {0, 0}, {420, 90}, "panel", palette::Panel);
   Box(badge, "Icon", {0, 0.5f}, {50, 0}, {60, 60}, "energy", palette::Accent);
   HubBar& bar = badge.AddComponent<HubBar>();
@@ -183,12 +183,13 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   canvas.AddComponent<EneregyButton>().button = badge;
   hub.EnergyBar = bar;
 
-  SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -760}, {560, 170}, "START", 72, palette::Accent, {});
+  // Clear of the advertisement banner along the bottom edge.
+  SceneObject& start = TextButton(canvas, "StartButton", kCentre, {0, -730}, {560, 170}, "START", 72, palette::Accent, {});
   StartGame& startGame = start.AddComponent<StartGame>();
   start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(hab, &HabScript::PlayButtonClick));
   start.GetComponent<engine::Button>()->onClick.AddPersistent(Call(startGame, &StartGame::StartGameButton));
   startGame.energy = energy;
-  SceneObject& hand = Box(canvas, "Hand", kCentre, {230, -700}, {110, 110}, "hand", engine::Color::White());
+  SceneObject& hand = Box(canvas, "Hand", kCentre, {230, -670}, {110, 110}, "hand", engine::Color::White());
   hand.AddComponent<HandHub>();
   startGame.hideObjects = {boosters, rob.barPanel, pay, hand};
   hubCanvas.startButton = start;

@@ -18,7 +18,9 @@ SceneObject& CanvasRoot(Scene& scene, const char* name, int sortingOrder) {
   SceneObject& o = scene.CreateObject(name);
   o.SetLayer(Layers::UI);
   o.AddComponent<RectTransform>();
-  o.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  Canvas& canvas = o.AddComponent<Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  canvas.matchOnWiderScreens = 1.0f;  // as the game's own canvases, so the banner keeps its place under them
   return o;
 }
 

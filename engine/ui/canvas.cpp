@@ -22,7 +22,9 @@ float Canvas::scaleFactor() const {
   if (!Usable(screen) || !Usable(referenceResolution)) return 1.0f;
   float logWidth = std::log2(screen.x / referenceResolution.x);
   float logHeight = std::log2(screen.y / referenceResolution.y);
-  float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.5f, 0.0f, 1.0f);
+  const bool wider = screen.x * referenceResolution.y > referenceResolution.x * screen.y;
+  const float asked = wider && matchOnWiderScreens ? *matchOnWiderScreens : matchWidthOrHeight;
+  float match = std::clamp(std::isfinite(asked) ? asked : 0.5f, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

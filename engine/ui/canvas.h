@@ -16,6 +16,10 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   // 0 scales by width, 1 by height; between, a logarithmic blend of the two scales.
   float matchWidthOrHeight = 0.5f;
+  // On a screen wider than the reference, this match instead: 1 keeps the whole height of a
+  // layout made for a phone held upright on a landscape window. Both agree at the reference's
+  // own shape, so the scale never jumps as a window is resized across it.
+  std::optional<float> matchOnWiderScreens;
   int sortingOrder = 0;  // higher is drawn and hit on top
 
   // The current Pointer's screen size (1080×1920 without one) unless set here.

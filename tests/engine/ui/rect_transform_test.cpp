@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/input/pointer.h"
@@ -107,6 +108,7 @@ struct ScaleCase {
   glm::vec2 screen;
   float match;
   float scale;
+  std::optional<float> matchOnWider = std::nullopt;
 };
 
 TEST_F(RectTransformTest, CanvasScalesToTheScreen) {
@@ -118,6 +120,11 @@ TEST_F(RectTransformTest, CanvasScalesToTheScreen) {
       {{1080, 2400}, 0.5f, std::sqrt(1.25f)},  // halfway in log space
       {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
       {{0, 0}, 0.5f, 1.0f},                    // minimised: no NaN
+      // A landscape window keeps the whole reference height; upright screens keep the match.
+      {{2160, 1920}, 0.5f, 1.0f, 1.0f},
+      {{1280, 800}, 0.5f, 800.0f / 1920, 1.0f},
+      {{1080, 2400}, 0.5f, std::sqrt(1.25f), 1.0f},
+      {{720, 1280}, 0.5f, 2.0f / 3, 1.0f},
   };
   RectTransform& r = Child(canvasObject);
   r.anchorMin = r.anchorMax = r.pivot = {0, 0};
@@ -127,6 +134,7 @@ TEST_F(RectTransformTest, CanvasScalesToTheScreen) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
     canvas.SetScreenSize(c.screen);
     canvas.matchWidthOrHeight = c.match;
+    canvas.matchOnWiderScreens = c.matchOnWider;
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f);
     if (c.screen.x > 0) {
       EXPECT_NEAR(canvas.size().x, c.screen.x / c.scale, 1e-2f);
