@@ -1,6 +1,7 @@
 // The window's frame on the machine's GL (llvmpipe under Xvfb or SDL's offscreen driver):
 // one game frame plus drawing it at 540×960, for the hub, a small town and the largest.
-// Counters: draw calls and triangles of the frame. Run it alone: llvmpipe takes every core.
+// Counters: draw calls and triangles of the frame. The UI alone has its own case. Run it
+// alone: llvmpipe takes every core.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@
 #include "content/palette.h"
 #include "engine/core/log.h"
 #include "frontend/renderer.h"
+#include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 #include "game/record/data.h"
 
@@ -140,4 +142,51 @@ void BM_WindowDrawOnly(benchmark::State& state) {
   engine::log::SetStderr(true);
 }
 BENCHMARK(BM_WindowDrawOnly)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+namespace {
+// The UI alone over a running level: walking its canvases, laying out the labels and
+// batching their quads. Arguments: the level (0: the hub); 1 to leave llvmpipe's drawing of
+// the batch out of the time, so the CPU side shows.
+void BM_WindowUiOnly(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  frontend::UiRenderer ui;
+  if (!ui.Init(gl.window->glsl(), gl.error)) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  engine::log::SetStderr(false);
+  pursuit::content::RegisterMeshes();
+  pursuit::content::RegisterIcons();
+  const int level = static_cast<int>(state.range(0));
+  pursuit::GameOptions options;
+  options.startLevel = level;
+  pursuit::GameHost host(options);
+  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
+  const glm::ivec2 size = gl.window->drawableSize();
+  host.pointer().screenSize = size;
+  host.Start();
+  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  const bool cpuOnly = state.range(1) != 0;
+  frontend::FrameStats stats;
+  for (int i = 0; i < 10; ++i) {
+    ui.Draw(host.engine(), size, stats);
+    glFinish();
+  }
+  for (auto _ : state) {
+    stats = {};
+    ui.Draw(host.engine(), size, stats);
+    if (cpuOnly) state.PauseTiming();
+    glFinish();
+    if (cpuOnly) state.ResumeTiming();
+  }
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  host.Quit();
+  engine::log::SetStderr(true);
+}
+BENCHMARK(BM_WindowUiOnly)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
