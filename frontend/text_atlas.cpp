@@ -8,8 +8,8 @@
 
 namespace frontend {
 
-std::vector<uint32_t> DecodeUtf8(std::string_view s) {
-  std::vector<uint32_t> out;
+void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+  out.clear();
   for (size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     size_t n = 0;
@@ -26,7 +26,6 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
     out.push_back(ok ? cp : 0xFFFD);
     i += ok ? n + 1 : 1;
   }
-  return out;
 }
 
 TextAtlas::~TextAtlas() {
@@ -81,6 +80,7 @@ void TextAtlas::BeginFrame() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   full_ = false;
+  ++generation_;
 }
 
 const Glyph* TextAtlas::Get(int pixels, uint32_t cp) {

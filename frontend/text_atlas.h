@@ -38,6 +38,8 @@ class TextAtlas {
   int LineSkip(int pixels);
   // Call once per frame: an atlas that filled up starts again empty.
   void BeginFrame();
+  // Counts the atlas's fresh starts: glyph cells from an earlier one are gone.
+  int generation() const { return generation_; }
 
  private:
   std::string path_;
@@ -47,9 +49,11 @@ class TextAtlas {
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool full_ = false;
   bool ttfStarted_ = false;
+  int generation_ = 0;
 };
 
-// The code points of UTF-8 text; malformed bytes read as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
+// The code points of UTF-8 text into out, replacing what it held; malformed bytes read as
+// U+FFFD. A buffer the caller keeps spares an allocation per label.
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
 }  // namespace frontend

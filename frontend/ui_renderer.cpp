@@ -1,6 +1,7 @@
 #include "frontend/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -101,26 +102,53 @@ void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float dar
   }
 }
 
+const UiRenderer::Layout& UiRenderer::LayOut(const engine::Text& text, float exact) {
+  Layout& layout = layouts_[&text];
+  layout.drawn = frame_;
+  if (layout.atlas == glyphs_.generation() && layout.exact == exact && layout.text == text.text) return layout;
+  const int px = std::clamp(static_cast<int>(std::lround(exact)), 4, 256);
+  const float k = exact / static_cast<float>(px);  // from the opened size to the wanted one
+  layout.text = text.text;
+  layout.exact = exact;
+  layout.atlas = glyphs_.generation();
+  layout.lineHeight = static_cast<float>(glyphs_.LineSkip(px)) * k;
+  layout.cells.clear();
+  layout.lines.clear();
+  layout.lines.push_back({0, 0, 0});
+  DecodeUtf8(text.text, codePoints_);
+  float width = 0;  // of the line so far, in the font's pixels
+  for (size_t i = 0; i < codePoints_.size(); ++i) {
+    const uint32_t cp = codePoints_[i];
+    Layout::Line& line = layout.lines.back();
+    if (cp == '\n') {
+      line.width = width * k;
+      width = 0;
+      layout.lines.push_back({layout.cells.size(), 0, 0});
+      continue;
+    }
+    const Glyph* g = glyphs_.Get(px, cp);
+    const int kerning = line.count ? glyphs_.Kerning(px, codePoints_[i - 1], cp) : 0;
+    if (!g) layout.atlas = -1;  // full this frame: next frame's fresh atlas has room
+    width += static_cast<float>((g ? g->advance : 0) + kerning);
+    Layout::Cell cell{static_cast<float>(kerning) * k, 0, 0, 0, {}, g != nullptr};
+    if (g) {
+      cell.advance = static_cast<float>(g->advance) * k;
+      cell.width = g->width > 0 ? static_cast<float>(g->width) * k : 0;
+      cell.height = static_cast<float>(g->height) * k;
+      cell.uv = {g->u0, g->v0, g->u1, g->v1};
+    }
+    layout.cells.push_back(cell);
+    ++line.count;
+  }
+  layout.lines.back().width = width * k;
+  return layout;
+}
+
 void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale, float darken) {
   if (text.text.empty() || !(text.fontSize > 0)) return;
   const float exact = text.fontSize * scale;
-  const int px = std::clamp(static_cast<int>(std::lround(exact)), 4, 256);
-  const float k = exact / static_cast<float>(px);  // from the opened size to the wanted one
-  std::vector<std::vector<uint32_t>> lines(1);
-  for (uint32_t cp : DecodeUtf8(text.text)) {
-    if (cp == '\n') lines.emplace_back();
-    else lines.back().push_back(cp);
-  }
-  auto widthOf = [&](const std::vector<uint32_t>& line) {
-    float w = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-      const Glyph* g = glyphs_.Get(px, line[i]);
-      w += static_cast<float>((g ? g->advance : 0) + (i ? glyphs_.Kerning(px, line[i - 1], line[i]) : 0));
-    }
-    return w * k;
-  };
-  const float lineHeight = static_cast<float>(glyphs_.LineSkip(px)) * k;
-  const float total = lineHeight * static_cast<float>(lines.size());
+  const Layout& layout = LayOut(text, exact);
+  const float total = layout.lineHeight * static_cast<float>(layout.lines.size());
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 + total / 2 : r.y + total;
@@ -134,43 +162,46 @@ void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale,
     shade = Tint(text.outlineColor, darken);
     shade.w *= color.w;
     rim.push_back({w * 0.4f, -w * 1.6f});  // the shadow, down and a little right
+    static const std::array<glm::vec2, 8> kRound = [] {
+      std::array<glm::vec2, 8> round;
+      for (size_t i = 0; i < round.size(); ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;
+        round[i] = {std::cos(angle), std::sin(angle)};
+      }
+      return round;
+    }();
     for (float ring : {w, w * 0.5f}) {
       if (ring < 0.75f) continue;
-      for (int i = 0; i < 8; ++i) {
-        const float angle = static_cast<float>(i) * 0.785398f;
-        rim.push_back({std::cos(angle) * ring, std::sin(angle) * ring});
-      }
+      for (glm::vec2 d : kRound) rim.push_back({d.x * ring, d.y * ring});
     }
   } else {
     const float edge = std::max(1.0f, exact * 0.05f);
     shade = glm::vec4(0, 0, 0, 0.5f * color.w);
     rim.insert(rim.end(), {{edge, -edge}, {-edge, -edge}, {edge, edge}, {-edge, edge}});
   }
-  for (const auto& line : lines) {
-    float w = widthOf(line);
+  for (const Layout::Line& line : layout.lines) {
+    const float w = line.width;
     float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     left = std::round(left);
     const float lineTop = std::round(top);
     // The rims of the whole line first, so no glyph's rim darkens its neighbour.
     for (int pass = 0; pass < 2; ++pass) {
       float x = left;
-      for (size_t i = 0; i < line.size(); ++i) {
-        if (i) x += static_cast<float>(glyphs_.Kerning(px, line[i - 1], line[i])) * k;
-        const Glyph* g = glyphs_.Get(px, line[i]);
-        if (!g) continue;
-        if (g->width > 0) {
-          engine::Rect q{x, lineTop - static_cast<float>(g->height) * k, static_cast<float>(g->width) * k,
-                         static_cast<float>(g->height) * k};
-          glm::vec4 uv(g->u0, g->v0, g->u1, g->v1);
+      for (size_t i = line.first; i < line.first + line.count; ++i) {
+        const Layout::Cell& c = layout.cells[i];
+        if (i != line.first) x += c.kerning;
+        if (!c.found) continue;
+        if (c.width > 0) {
+          engine::Rect q{x, lineTop - c.height, c.width, c.height};
           if (pass == 0)
-            for (glm::vec2 d : rim) Quad({q.x + d.x, q.y + d.y, q.width, q.height}, uv, shade, 0, kModeGlyph, {0, 1});
+            for (glm::vec2 d : rim) Quad({q.x + d.x, q.y + d.y, q.width, q.height}, c.uv, shade, 0, kModeGlyph, {0, 1});
           else
-            Quad(q, uv, color, 0, kModeGlyph, {0, 1});
+            Quad(q, c.uv, color, 0, kModeGlyph, {0, 1});
         }
-        x += static_cast<float>(g->advance) * k;
+        x += c.advance;
       }
     }
-    top -= lineHeight;
+    top -= layout.lineHeight;
   }
 }
 
@@ -219,6 +250,7 @@ void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
 }
 
 void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats) {
+  ++frame_;
   glyphs_.BeginFrame();
   engine::UiEvents::CanvasesInOrder(engine, canvases_);
   Press press;
@@ -227,6 +259,9 @@ void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats&
       if (const auto* button = o->GetComponent<engine::Button>(); button && button->interactable)
         if (const auto* rect = o->GetComponent<engine::RectTransform>()) press = {o, rect->ScreenRect()};
   for (const engine::Canvas* canvas : canvases_) DrawCanvas(*canvas, press);
+  // Labels hidden a moment (a blinking prompt, a closed panel) keep theirs.
+  constexpr uint64_t kKeepFrames = 300;
+  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.drawn + kKeepFrames < frame_; });
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -4,7 +4,9 @@
 // pressed: a little smaller and darker.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,6 +52,28 @@ class UiRenderer {
     const engine::SceneObject* object = nullptr;
     engine::Rect rect;
   };
+  // A label's glyphs at one pixel size, in pixels: kept while its text, size and the atlas
+  // stay the same, so a steady label is placed without decoding, lookups or allocations.
+  struct Layout {
+    struct Cell {
+      float kerning;  // before this glyph, from the one before it on its line
+      float advance, width, height;
+      glm::vec4 uv;
+      bool found;  // the atlas had the glyph (it skips them when full)
+    };
+    struct Line {
+      size_t first, count;  // into cells
+      float width;
+    };
+    std::string text;
+    float exact = 0;
+    int atlas = -1;  // the atlas generation the cells are from; -1: lay out again
+    uint64_t drawn = 0;
+    float lineHeight = 0;
+    std::vector<Cell> cells;
+    std::vector<Line> lines;
+  };
+  const Layout& LayOut(const engine::Text& text, float exact);
   void DrawCanvas(const engine::Canvas& canvas, const Press& press);
   void Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed);
   void DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror);
@@ -64,6 +88,11 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;
+  // By label; one not drawn for a while is dropped. A label freed and another made in its
+  // place finds a layout of other text or size and lays out again.
+  std::unordered_map<const engine::Text*, Layout> layouts_;
+  std::vector<uint32_t> codePoints_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace frontend

@@ -1,11 +1,13 @@
 // The UI drawn into a real GL context (SDL's offscreen driver without a display): a
 // button's pixels land exactly in its rect, a pressed button shrinks and darkens, and a
 // label's ink spans the width the headless metrics give it, and an icon turned half about
-// x shows upside down.
+// x shows upside down. A label changed between frames draws as changed.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include <glm/gtc/constants.hpp>
@@ -116,6 +118,62 @@ TEST_F(UiPixels, ALabelsInkSpansTheWidthTheMetricsGive) {
   EXPECT_GE(left, 10) << "upper left: ink starts at the rect's left";
   const float width = engine::FontMetrics::Shared().Width("PLAY", 40);
   EXPECT_NEAR(static_cast<float>(right - left + 1), width, width * 0.12f);
+}
+
+// The renderer keeps each label's layout between frames; whatever it is keyed on, a change
+// to any of these must show in the very next frame.
+TEST_F(UiPixels, ALabelChangedBetweenFramesIsDrawnAsChanged) {
+  if (!engine::FontMetrics::Shared().fontAvailable()) GTEST_SKIP() << "no DejaVu Sans here";
+  engine::RectTransform& r = engine::Widget(*canvas, "Label", {0, 0}, {0, 0}, {0, 0}, {10, 100}, {180, 80});
+  auto& text = r.object().AddComponent<engine::Text>();
+  // The columns of white ink in the label's rows, after drawing a frame.
+  auto ink = [&] {
+    Draw();
+    auto px = Renderer::ReadPixels(kSize);
+    glm::ivec2 span{kSize.x, -1};
+    for (int y = 100; y < 180; ++y)
+      for (int x = 0; x < kSize.x; ++x) {
+        size_t i = (static_cast<size_t>(kSize.y - 1 - y) * kSize.x + static_cast<size_t>(x)) * 4;
+        if (px[i] > 240 && px[i + 1] > 240 && px[i + 2] > 240) span = {std::min(span.x, x), std::max(span.y, x)};
+      }
+    return span;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string drawn;  // what the label then shows
+    float size;
+  };
+  const Case cases[] = {
+      {"longer text", [&] { text.text = "PLAY PLAY"; }, "PLAY PLAY", 30},
+      {"shorter text", [&] { text.text = "PL"; }, "PL", 30},
+      {"other letters, as many", [&] { text.text = "WWWW"; }, "WWWW", 30},
+      {"a smaller font", [&] { text.fontSize = 15; }, "PLAY", 15},
+      {"right aligned in a narrower rect",
+       [&] {
+         text.alignment = engine::TextAlignment::UpperRight;
+         r.sizeDelta = {120, 80};
+       },
+       "PLAY", 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text.text = "PLAY";
+    text.fontSize = 30;
+    text.alignment = engine::TextAlignment::UpperLeft;
+    r.sizeDelta = {180, 80};
+    ink();
+    ink();  // the layout now kept
+    c.change();
+    const glm::ivec2 span = ink();
+    ASSERT_GE(span.y, span.x) << "no white ink drawn";
+    const float width = engine::FontMetrics::Shared().Width(c.drawn, c.size);
+    EXPECT_NEAR(static_cast<float>(span.y - span.x + 1), width, width * 0.12f + 2);
+    if (text.alignment == engine::TextAlignment::UpperRight)
+      EXPECT_NEAR(span.y, 10 + r.sizeDelta.x, 4) << "ink ends at the rect's right";
+    else
+      EXPECT_NEAR(span.x, 10, 4) << "ink starts at the rect's left";
+  }
 }
 
 // The tutorial's hand is turned half about x to point down; the icon must show so.
