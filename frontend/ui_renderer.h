@@ -88,8 +88,8 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;
-  // By label; one not drawn for a while is dropped. A label freed and another made in its
-  // place finds a layout of other text or size and lays out again.
+  // By label; one not drawn for a while is dropped. A label made where a freed one was is
+  // checked like any other: its layout is used only for the same text and size.
   std::unordered_map<const engine::Text*, Layout> layouts_;
   std::vector<uint32_t> codePoints_;
   uint64_t frame_ = 0;
