@@ -55,6 +55,27 @@ frontend::Look BenchLook(int quality) {
   return look;
 }
 
+// A level (0: the hub) past its fade-in, with the chase under way; the log kept quiet until
+// LetGo.
+std::unique_ptr<pursuit::GameHost> RunningLevel(int level, glm::ivec2 screen) {
+  engine::log::SetStderr(false);
+  pursuit::content::RegisterMeshes();
+  pursuit::content::RegisterIcons();
+  pursuit::GameOptions options;
+  options.startLevel = level;
+  auto host = std::make_unique<pursuit::GameHost>(options);
+  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
+  host->pointer().screenSize = screen;
+  host->Start();
+  for (int i = 0; i < 320; ++i) host->Frame(kFrame);
+  return host;
+}
+
+void LetGo(pursuit::GameHost& host) {
+  host.Quit();
+  engine::log::SetStderr(true);
+}
+
 // Arguments: the level (0: the hub), the quality.
 void BM_WindowFrame(benchmark::State& state) {
   Gl& gl = SharedGl();
@@ -62,19 +83,9 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError(gl.error.c_str());
     return;
   }
-  engine::log::SetStderr(false);
-  pursuit::content::RegisterMeshes();
-  pursuit::content::RegisterIcons();
-  const int level = static_cast<int>(state.range(0));
-  pursuit::GameOptions options;
-  options.startLevel = level;
-  pursuit::GameHost host(options);
-  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
   const glm::ivec2 size = gl.window->drawableSize();
-  host.pointer().screenSize = size;
-  host.Start();
-  // Past the fade-in, with the chase under way.
-  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  std::unique_ptr<pursuit::GameHost> running = RunningLevel(static_cast<int>(state.range(0)), size);
+  pursuit::GameHost& host = *running;
   const frontend::Look look = BenchLook(static_cast<int>(state.range(1)));
   // Mesa compiles its shader variants at their first draws: not part of a frame.
   for (int i = 0; i < 10; ++i) {
@@ -90,8 +101,7 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
   state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  host.Quit();
-  engine::log::SetStderr(true);
+  LetGo(host);
 }
 BENCHMARK(BM_WindowFrame)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,23 +133,15 @@ void BM_WindowDrawOnly(benchmark::State& state) {
     state.SkipWithError(gl.error.c_str());
     return;
   }
-  engine::log::SetStderr(false);
-  pursuit::content::RegisterMeshes();
-  pursuit::content::RegisterIcons();
-  pursuit::GameOptions options;
-  options.startLevel = static_cast<int>(state.range(0));
-  pursuit::GameHost host(options);
   const glm::ivec2 size = gl.window->drawableSize();
-  host.pointer().screenSize = size;
-  host.Start();
-  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  std::unique_ptr<pursuit::GameHost> running = RunningLevel(static_cast<int>(state.range(0)), size);
+  pursuit::GameHost& host = *running;
   const frontend::Look look = BenchLook(1);
   for (auto _ : state) {
     gl.renderer->Draw(host.engine(), size, look);
     glFinish();
   }
-  host.Quit();
-  engine::log::SetStderr(true);
+  LetGo(host);
 }
 BENCHMARK(BM_WindowDrawOnly)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
@@ -159,18 +161,9 @@ void BM_WindowUiOnly(benchmark::State& state) {
     state.SkipWithError(gl.error.c_str());
     return;
   }
-  engine::log::SetStderr(false);
-  pursuit::content::RegisterMeshes();
-  pursuit::content::RegisterIcons();
-  const int level = static_cast<int>(state.range(0));
-  pursuit::GameOptions options;
-  options.startLevel = level;
-  pursuit::GameHost host(options);
-  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
   const glm::ivec2 size = gl.window->drawableSize();
-  host.pointer().screenSize = size;
-  host.Start();
-  for (int i = 0; i < 320; ++i) host.Frame(kFrame);
+  std::unique_ptr<pursuit::GameHost> running = RunningLevel(static_cast<int>(state.range(0)), size);
+  pursuit::GameHost& host = *running;
   const bool cpuOnly = state.range(1) != 0;
   frontend::FrameStats stats;
   for (int i = 0; i < 10; ++i) {
@@ -185,8 +178,7 @@ void BM_WindowUiOnly(benchmark::State& state) {
     if (cpuOnly) state.ResumeTiming();
   }
   state.counters["triangles"] = static_cast<double>(stats.triangles);
-  host.Quit();
-  engine::log::SetStderr(true);
+  LetGo(host);
 }
 BENCHMARK(BM_WindowUiOnly)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
