@@ -61,6 +61,22 @@ BENCHMARK(BM_TownNavMesh)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Times a scene's load and its first frame, the unload left out of the time, and counts the
+// objects then in the engine.
+void TimeSceneLoads(benchmark::State& state, engine::Engine& e, engine::SceneManager& scenes, int index) {
+  size_t objects = 0;
+  for (auto _ : state) {
+    scenes.LoadScene(index, engine::LoadSceneMode::Additive);
+    e.Frame(1.0f / 40);
+    objects = e.objectCount();
+    state.PauseTiming();
+    scenes.UnloadScene(index);
+    e.Frame(1.0f / 40);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
 // A level load as the game makes it, minus the file (read once and kept): the builder
 // (town objects, road collider, navigation mesh), then the objects waking into the physics
 // world, then the unload. Argument: the level.
@@ -76,17 +92,7 @@ void BM_LevelSceneBuild(benchmark::State& state) {
     engine::SceneManager scenes(e);
     pursuit::content::RegisterScenes(scenes);
     if (!pursuit::content::LevelFile(level)) state.SkipWithError(pursuit::content::LevelFile(level).error.c_str());
-    size_t objects = 0;
-    for (auto _ : state) {
-      scenes.LoadScene(level, engine::LoadSceneMode::Additive);
-      e.Frame(1.0f / 40);
-      objects = e.objectCount();
-      state.PauseTiming();
-      scenes.UnloadScene(level);
-      e.Frame(1.0f / 40);
-      state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(objects);
+    TimeSceneLoads(state, e, scenes, level);
   }
   pursuit::SLS::Reset();
   engine::KeyValueStore::SetCurrent(nullptr);
@@ -170,17 +176,7 @@ void BM_HubSceneStart(benchmark::State& state) {
     pursuit::content::RegisterScenes(scenes);
     scenes.LoadScene(pursuit::content::MainSceneIndex, engine::LoadSceneMode::Additive);
     e.Frame(1.0f / 40);
-    size_t objects = 0;
-    for (auto _ : state) {
-      scenes.LoadScene(pursuit::content::HubSceneIndex, engine::LoadSceneMode::Additive);
-      e.Frame(1.0f / 40);
-      objects = e.objectCount();
-      state.PauseTiming();
-      scenes.UnloadScene(pursuit::content::HubSceneIndex);
-      e.Frame(1.0f / 40);
-      state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(objects);
+    TimeSceneLoads(state, e, scenes, pursuit::content::HubSceneIndex);
   }
   pursuit::SLS::Reset();
   engine::KeyValueStore::SetCurrent(nullptr);

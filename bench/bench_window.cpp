@@ -47,6 +47,16 @@ Gl& SharedGl() {
   return gl;
 }
 
+// The shared window with its renderer, or null with the benchmark marked skipped and why.
+Gl* ReadyGl(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(gl.error.c_str());
+    return nullptr;
+  }
+  return &gl;
+}
+
 frontend::Look BenchLook(int quality) {
   frontend::Look look;
   look.skyTop = pursuit::content::palette::SkyTop;
@@ -78,11 +88,9 @@ void LetGo(pursuit::GameHost& host) {
 
 // Arguments: the level (0: the hub), the quality.
 void BM_WindowFrame(benchmark::State& state) {
-  Gl& gl = SharedGl();
-  if (!gl.renderer) {
-    state.SkipWithError(gl.error.c_str());
-    return;
-  }
+  Gl* ready = ReadyGl(state);
+  if (!ready) return;
+  Gl& gl = *ready;
   const glm::ivec2 size = gl.window->drawableSize();
   std::unique_ptr<pursuit::GameHost> running = RunningLevel(static_cast<int>(state.range(0)), size);
   pursuit::GameHost& host = *running;
@@ -110,11 +118,7 @@ BENCHMARK(BM_WindowFrame)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kM
 namespace {
 // What llvmpipe costs for nothing: a clear of the frame and the wait for it.
 void BM_WindowClearOnly(benchmark::State& state) {
-  Gl& gl = SharedGl();
-  if (!gl.renderer) {
-    state.SkipWithError(gl.error.c_str());
-    return;
-  }
+  if (!ReadyGl(state)) return;
   for (auto _ : state) {
     glClearColor(0.5f, 0.5f, 0.5f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -128,11 +132,9 @@ namespace {
 // The CPU side of drawing alone: walking the scenes, culling and batching, with the GL
 // work it issues, but no game frame. Argument: the level.
 void BM_WindowDrawOnly(benchmark::State& state) {
-  Gl& gl = SharedGl();
-  if (!gl.renderer) {
-    state.SkipWithError(gl.error.c_str());
-    return;
-  }
+  Gl* ready = ReadyGl(state);
+  if (!ready) return;
+  Gl& gl = *ready;
   const glm::ivec2 size = gl.window->drawableSize();
   std::unique_ptr<pursuit::GameHost> running = RunningLevel(static_cast<int>(state.range(0)), size);
   pursuit::GameHost& host = *running;
@@ -151,11 +153,9 @@ namespace {
 // batching their quads. Arguments: the level (0: the hub); 1 to leave llvmpipe's drawing of
 // the batch out of the time, so the CPU side shows.
 void BM_WindowUiOnly(benchmark::State& state) {
-  Gl& gl = SharedGl();
-  if (!gl.renderer) {
-    state.SkipWithError(gl.error.c_str());
-    return;
-  }
+  Gl* ready = ReadyGl(state);
+  if (!ready) return;
+  Gl& gl = *ready;
   frontend::UiRenderer ui;
   if (!ui.Init(gl.window->glsl(), gl.error)) {
     state.SkipWithError(gl.error.c_str());

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/view/particle_effect.h"
+#include "frontend/streamed_draw.h"
 
 namespace frontend {
 namespace {
@@ -91,13 +92,7 @@ void ParticleRenderer::Flush(const glm::mat4& viewProj, FrameStats& stats) {
   if (vertices_.empty()) return;
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++stats.drawCalls;
-  stats.triangles += static_cast<int64_t>(vertices_.size() / 3);
-  vertices_.clear();
+  DrawStreamed(vao_, buffer_, vertices_, stats);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "engine/view/sprite_library.h"
+#include "frontend/streamed_draw.h"
 
 namespace frontend {
 namespace {
@@ -239,13 +240,7 @@ void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
   glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
   glUniform1i(program_.Uniform("uGlyphs"), 1);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++stats.drawCalls;
-  stats.triangles += static_cast<int64_t>(vertices_.size() / 3);
-  vertices_.clear();
+  DrawStreamed(vao_, buffer_, vertices_, stats);
   glBindVertexArray(0);
 }
 
