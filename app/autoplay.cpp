@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_host.h"
-#include "content/units/unit_queries.h"
+#include "content/host/action_queries.h"
+#include "content/host/game_host.h"
 #include "engine/core/time.h"
 
 namespace pursuit::app {

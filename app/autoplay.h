@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/hub_bot.h"
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 
 namespace pursuit {
 class GameHost;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "content/game_queries.h"
-#include "content/game_host.h"
-#include "content/hub/hub_queries.h"
+#include "content/host/game_host.h"
+#include "content/host/game_queries.h"
+#include "content/host/hub_queries.h"
 #include "game/ads/publisher.h"
 
 namespace pursuit::app {

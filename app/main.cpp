@@ -14,12 +14,12 @@
 #include "app/store_dump.h"
 #include "app/trace.h"
 #include "app/window_runner.h"
-#include "content/game_host.h"
-#include "game/record/data.h"
+#include "content/host/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_publisher.h"
+#include "game/record/data.h"
 
 namespace {
 

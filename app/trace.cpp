@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/game_host.h"
-#include "content/game_queries.h"
-#include "content/units/unit_queries.h"
+#include "content/host/action_queries.h"
+#include "content/host/game_host.h"
+#include "content/host/game_queries.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/record/data.h"

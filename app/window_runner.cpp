@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "engine/core/log.h"

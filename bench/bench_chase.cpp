@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "app/autoplay.h"
-#include "content/game_host.h"
-#include "content/game_queries.h"
+#include "content/host/game_host.h"
+#include "content/host/game_queries.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "content/game_host.h"
-#include "game/record/data.h"
+#include "content/host/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/record/data.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // roadblock pieces on the road, against the same level with the robber alone.
 #include <benchmark/benchmark.h>
 
-#include "content/game_host.h"
-#include "content/units/unit_templates.h"
+#include "content/actions/action_templates.h"
+#include "content/host/game_host.h"
 #include "content/vehicles/chase_cars.h"
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "engine/core/log.h"

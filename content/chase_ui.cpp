@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "content/actions/action_templates.h"
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
-#include "content/units/unit_templates.h"
 #include "content/vehicles/chase_cars.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

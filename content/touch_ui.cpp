@@ -8,9 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio/settings_ui.h"
 #include "game/core/lose_timer.h"
 #include "game/core/main_script.h"
+#include "game/settings/settings_ui.h"
 #include "game/tutorial/tutor.h"
 #include "game/view/input_controller.h"
 

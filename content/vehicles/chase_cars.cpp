@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "content/actions/action_templates.h"
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
-#include "content/units/unit_templates.h"
 #include "content/vehicles/car_template.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"

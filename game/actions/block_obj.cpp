@@ -10,7 +10,7 @@
 #include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/actions/block_timer.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/view/camera_forwarding.h"
 
 namespace pursuit {

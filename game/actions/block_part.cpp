@@ -2,15 +2,15 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/time.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/templates.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/actions/blocks.h"
 #include "game/actions/skid.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/time.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/rigidbody.h"
@@ -13,7 +13,7 @@
 #include "engine/view/camera.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"

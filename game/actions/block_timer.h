@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
-#include "game/core/timer_rob.h"
+#include "game/shell/timer_rob.h"
 
 namespace pursuit {
 

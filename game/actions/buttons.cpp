@@ -17,7 +17,7 @@
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"

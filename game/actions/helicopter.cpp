@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/time.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/scene/templates.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/templates.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/robber_car.h"
 

@@ -1,6 +1,6 @@
 #include "game/actions/player_action.h"
 
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 
 namespace pursuit {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/time.h"
 #include "engine/core/layers.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/view/particle_effect.h"
 #include "game/actions/block_timer.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"

@@ -4,10 +4,10 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/time.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -17,7 +17,7 @@
 #include "game/actions/rocket.h"
 #include "game/actions/skid.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"

@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/templates.h"
 #include "engine/view/particle_effect.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/bullet_tank.h"
 #include "game/vehicles/robber_car.h"
 

@@ -4,7 +4,7 @@
 // leads to the lose panel.
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace engine {
 class Text;

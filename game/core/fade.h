@@ -5,7 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace engine {
 class Image;

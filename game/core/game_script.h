@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/level_units.h"
+#include "game/shell/level_units.h"
 
 namespace pursuit {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The countdown that runs while no police car is on the road; at zero, with the robber still
 // free, it offers the continue panel.
-#include "game/core/timer_rob.h"
+#include "game/shell/timer_rob.h"
 
 namespace pursuit {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The panel of a lost chase; its button leads back to the hub with the same level.
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace pursuit {
 

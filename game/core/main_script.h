@@ -7,8 +7,8 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/chase_shell.h"
 #include "game/core/level_enemy_ui.h"
+#include "game/shell/chase_shell.h"
 #include "game/tutorial/tutor_shell.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/dropdown.h"
 #include "game/actions/player_actions_collection.h"
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace pursuit {
 

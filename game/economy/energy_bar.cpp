@@ -10,8 +10,8 @@
 #include "game/actions/player_actions_collection.h"
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
-#include "game/core/chase_shell.h"
 #include "game/record/data.h"
+#include "game/shell/chase_shell.h"
 
 namespace pursuit {
 namespace {

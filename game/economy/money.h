@@ -2,7 +2,7 @@
 // The money counter: shows the record's money, and a floating minus label for each spend.
 #include "engine/core/ref.h"
 #include "engine/scene/templates.h"
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace engine {
 class Text;

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 
 namespace pursuit {
 namespace {

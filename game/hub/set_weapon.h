@@ -1,6 +1,6 @@
 #pragma once
 // The set-up panel before a level: the items chosen for it and the play button.
-#include "game/core/base_ui.h"
+#include "game/shell/base_ui.h"
 
 namespace pursuit {
 

@@ -12,7 +12,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"

@@ -9,7 +9,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
-#include "game/core/chase_shell.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/police_car.h"
 
 namespace pursuit {

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
 #include "game/core/continue_ui.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/trace.h"
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/record/data.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -12,8 +12,8 @@
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/sniper.h"
-#include "game/core/level_units.h"
 #include "game/core/main_script.h"
+#include "game/shell/level_units.h"
 #include "tests/support/game_fixture.h"
 
 namespace pursuit {

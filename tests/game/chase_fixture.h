@@ -19,8 +19,8 @@
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
 #include "game/actions/player_actions_collection.h"
-#include "game/core/chase_shell.h"
 #include "game/record/data.h"
+#include "game/shell/chase_shell.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 

@@ -43,6 +43,11 @@ refused=(
   "engine/physics/x.cpp|\"engine/view/camera.h\""
   "engine/platform/x.cpp|\"engine/scene/scene_manager.h\""
   "engine/platform/x.cpp|  #  include \"engine/ui/text.h\""
+  "game/shell/x.h|\"game/core/main_script.h\""
+  "game/vehicles/x.cpp|\"game/actions/rocket.h\""
+  "game/economy/money.h|\"game/core/fade.h\""
+  "game/audio/x.cpp|\"game/view/input_controller.h\""
+  "game/record/x.cpp|\"game/util/towards.h\""
 )
 for case in "${refused[@]}"; do
   file=${case%%|*}
@@ -63,6 +68,10 @@ tree app/main.cpp '"content/game_host.h"' '"frontend/window.h"' '<SDL.h>'
 expect pass "the app on everything"
 tree frontend/w.cpp '"engine/ui/text.h"' '<SDL.h>'
 expect pass "the window on the engine and SDL"
+tree game/hub/x.cpp '"game/core/main_script.h"' '"game/hub/rob_hub.h"' '"game/record/data.h"' '"game/shell/base_ui.h"'
+expect pass "the hub on core, itself and the folders below"
+tree game/nowhere/x.cpp '"game/record/data.h"'
+expect fail "a folder with no place in the order" "game/nowhere: not in GAME_ORDER"
 tree game/core/x.cpp '// #include "content/scenes.h" is only a comment'
 expect pass "a comment"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/platform/local_publisher.h"

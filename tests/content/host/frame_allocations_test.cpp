@@ -5,11 +5,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/game_host.h"
-#include "game/record/data.h"
+#include "content/host/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/record/data.h"
 #include "tests/support/counting_new.h"
 
 namespace pursuit {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "content/meshes/meshes.h"
+#include "content/actions/action_templates.h"
 #include "content/effects.h"
+#include "content/meshes/meshes.h"
 #include "content/scenes.h"
-#include "content/units/unit_templates.h"
 #include "content/vehicles/chase_cars.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"

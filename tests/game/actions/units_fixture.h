@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/view/camera.h"
 #include "game/actions/block_timer.h"
-#include "game/core/level_units.h"
+#include "game/shell/level_units.h"
 #include "game/util/haptics.h"
 #include "game/view/camera_forwarding.h"
 #include "tests/game/chase_fixture.h"

@@ -13,16 +13,15 @@
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
-#include "game/core/level_units.h"
 #include "game/actions/sniper.h"
-#include "game/util/haptics.h"
-#include "game/audio/settings_ui.h"
 #include "game/core/fade.h"
 #include "game/core/game_script.h"
 #include "game/core/level_loader.h"
 #include "game/core/lose_timer.h"
 #include "game/core/main_script.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/level_units.h"
+#include "game/util/haptics.h"
 #include "game/view/input_controller.h"
 #include "tests/support/game_fixture.h"
 
@@ -194,75 +193,6 @@ TEST_F(TutorTest, TheLoseTimerLessonTopsUpBelowHundredOnlyAndRunsOnce) {
   main().LoseTimer->StartTimer();
   EXPECT_EQ(tutor().timerLoseStep, 0) << "never again";
   EXPECT_EQ(engine::Time::timeScale, 1);
-}
-
-// ---- the settings corner
-
-TEST_F(TutorTest, TheSettingsFadeReversesMidwayAndSwitchesWriteTheRecord) {
-  FirstLevel();
-  SettingsUI& s = *main().SettingsUI;
-  ASSERT_TRUE(s.object().activeSelf()) << "shown in a level";
-  s.OnClickOnSettings();
-  Frames(4);  // 0.1 s into the 0.2 s fade
-  ASSERT_TRUE(s.vibrationButton->object().activeSelf());
-  float half = s.vibration->color.a;
-  EXPECT_GT(half, 0.3f);
-  EXPECT_LT(half, 0.8f);
-  s.OnClickOnSettings();
-  EXPECT_GT(s.vibration->color.a, 0.85f) << "closing starts from its beginning";
-  Frames(9);
-  EXPECT_EQ(s.vibration->color.a, 0);
-  EXPECT_FALSE(s.vibrationButton->object().activeSelf());
-
-  s.OnVibrationClick();
-  EXPECT_FALSE(record().VibrationEnabled.Value());
-  EXPECT_EQ(Haptics::lightTaps, 0);
-  s.OnVibrationClick();
-  EXPECT_TRUE(record().VibrationEnabled.Value());
-  EXPECT_EQ(Haptics::lightTaps, 1) << "one light tap on turning it on";
-  s.OnSoundClick();
-  EXPECT_FALSE(record().SoundEnabled.Value());
-  EXPECT_EQ(s.sound->sprite, s.soundOff);
-}
-
-TEST_F(TutorTest, AHoldAnywhereFoldsTheSettingsRow) {
-  FirstLevel();
-  SettingsUI& s = *main().SettingsUI;
-  s.OnClickOnSettings();
-  Frames(10);
-  ASSERT_TRUE(s.settingsOpened);
-  host->pointer().Press({540, 1000});
-  Frames(12);
-  host->pointer().Release({540, 1000});
-  Frames(10);
-  EXPECT_FALSE(s.settingsOpened);
-  EXPECT_FALSE(s.soundButton->object().activeSelf());
-}
-
-TEST_F(TutorTest, TheSettingsCornerShowsInTheHubAndLevelsAndHidesBehindTheWinPanel) {
-  record().TutorDone.SetValue(1);
-  Start();
-  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
-  Frames(1);
-  EXPECT_TRUE(main().SettingsUI->object().activeSelf()) << "hub";
-  main().LevelLoader->LoadLevel(1);
-  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level1"; }, 20));
-  Frames(1);
-  EXPECT_TRUE(main().SettingsUI->object().activeSelf()) << "level";
-  main().ShowWin();
-  EXPECT_FALSE(main().SettingsUI->object().activeSelf()) << "win panel";
-}
-
-TEST_F(TutorTest, WithoutSwitchesOpeningOnlyFlipsTheFlag) {
-  FirstLevel();
-  SettingsUI& s = *main().SettingsUI;
-  s.soundButton = s.musicButton = s.vibrationButton = s.aboutButton = {};
-  s.OnClickOnSettings();
-  Frames(10);
-  EXPECT_TRUE(s.settingsOpened);
-  s.OnClickOnSettings();
-  Frames(10);
-  EXPECT_FALSE(s.settingsOpened);
 }
 
 }  // namespace

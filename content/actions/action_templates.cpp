@@ -1,4 +1,4 @@
-#include "content/units/unit_templates.h"
+#include "content/actions/action_templates.h"
 
 #include <array>
 #include <string>

@@ -1,17 +1,17 @@
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 
 #include <charconv>
 
+#include "content/host/game_host.h"
 #include "engine/core/engine.h"
-#include "content/game_host.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/platform_ui/publisher_overlay.h"
-#include "game/ads/publisher.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
+#include "game/ads/publisher.h"
 #include "game/core/continue_ui.h"
 #include "game/core/lose_ui.h"
 #include "game/core/main_script.h"

@@ -1,4 +1,4 @@
-#include "game/core/timer_rob.h"
+#include "game/shell/timer_rob.h"
 
 #include "engine/core/format.h"
 #include "engine/core/time.h"

@@ -1,9 +1,9 @@
-#include "game/audio/settings_ui_old.h"
+#include "game/settings/settings_ui_old.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/ui/image.h"
-#include "game/util/haptics.h"
 #include "game/record/data.h"
+#include "game/util/haptics.h"
 
 namespace pursuit {
 namespace {

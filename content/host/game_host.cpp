@@ -1,14 +1,14 @@
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 
 #include "game/dev/buttons_helper.h"
 
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/picking/collider_picking.h"
-#include "game/record/data.h"
 #include "game/core/level_loader.h"
+#include "game/record/data.h"
 
 namespace pursuit {
 

@@ -1,4 +1,4 @@
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

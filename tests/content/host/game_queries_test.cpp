@@ -1,4 +1,4 @@
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 
 #include <gtest/gtest.h>
 

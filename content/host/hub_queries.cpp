@@ -1,4 +1,4 @@
-#include "content/hub/hub_queries.h"
+#include "content/host/hub_queries.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"

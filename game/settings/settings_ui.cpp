@@ -1,11 +1,11 @@
-#include "game/audio/settings_ui.h"
+#include "game/settings/settings_ui.h"
 
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/util/haptics.h"
 #include "game/record/data.h"
 #include "game/util/color_ext.h"
+#include "game/util/haptics.h"
 #include "game/view/input_controller.h"
 
 namespace pursuit {

@@ -5,8 +5,8 @@
 // the targets point one way: units <- core. Every default is what an absent shell would do.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/level_units.h"
 #include "game/record/data.h"
+#include "game/shell/level_units.h"
 
 namespace engine {
 class Template;

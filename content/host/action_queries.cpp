@@ -1,4 +1,4 @@
-#include "content/units/unit_queries.h"
+#include "content/host/action_queries.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"

@@ -1,13 +1,13 @@
+#include "content/actions/action_templates.h"
+#include "content/balance.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
-#include "content/units/unit_templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/sniper.h"
-#include "content/balance.h"
 
 namespace pursuit::content {
 

@@ -1,6 +1,6 @@
-#include "content/game_queries.h"
+#include "content/host/game_queries.h"
 
-#include "content/game_host.h"
+#include "content/host/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/vehicle/car_controller.h"
