@@ -1,15 +1,19 @@
 // The window's frame on the machine's GL (llvmpipe under Xvfb or SDL's offscreen driver):
-// one game frame plus drawing it at 540×960, for the hub, a small town and the largest.
-// Counters: draw calls and triangles of the frame. The UI alone has its own case. Run it
-// alone: llvmpipe takes every core.
+// one game frame plus drawing it, for the hub, a small town and the largest with the heaviest
+// chase a player meets there (every unit out, the street's life on), at a phone's 540×960
+// and at 1080×1920. Counters: draw calls and triangles of the frame. The UI alone has its own
+// case. Run it alone, pinned to one core (taskset) for a phone's figures: llvmpipe takes every
+// core it is given.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
+#include "bench/heaviest_chase.h"
 #include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
@@ -18,22 +22,25 @@
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 #include "game/record/data.h"
+#include "game/vehicles/car.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 40;
 
+// A hidden portrait window of one size with its own context and renderer.
 struct Gl {
   std::unique_ptr<frontend::Window> window;
   std::unique_ptr<frontend::Renderer> renderer;
   std::string error;
-  Gl() {
+  explicit Gl(int height) {
     if (!frontend::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return;
     }
     frontend::WindowOptions o;
+    o.size = {height * 9 / 16, height};
     o.hidden = true;
     window = frontend::Window::Open(o, error);
     if (!window) return;
@@ -42,19 +49,18 @@ struct Gl {
   }
 };
 
-Gl& SharedGl() {
-  static Gl gl;
-  return gl;
-}
-
-// The shared window with its renderer, or null with the benchmark marked skipped and why.
-Gl* ReadyGl(benchmark::State& state) {
-  Gl& gl = SharedGl();
-  if (!gl.renderer) {
-    state.SkipWithError(gl.error.c_str());
+// The window of that height (960 unless given), current, with its renderer; or null with the
+// benchmark marked skipped and why.
+Gl* ReadyGl(benchmark::State& state, int height = 960) {
+  static std::map<int, std::unique_ptr<Gl>> windows;
+  std::unique_ptr<Gl>& gl = windows[height];
+  if (!gl) gl = std::make_unique<Gl>(height);
+  if (!gl->renderer) {
+    state.SkipWithError(gl->error.c_str());
     return nullptr;
   }
-  return &gl;
+  gl->window->MakeCurrent();
+  return gl.get();
 }
 
 frontend::Look BenchLook(int quality) {
@@ -65,8 +71,10 @@ frontend::Look BenchLook(int quality) {
   return look;
 }
 
-// A level (0: the hub) past its fade-in, with the chase under way; the log kept quiet until
-// LetGo.
+constexpr int kHeaviestLevel = 12;
+
+// A level (0: the hub) past its tutorial and the cover's fade-in, with the chase under way;
+// in the largest town every unit is out. The log is kept quiet until LetGo.
 std::unique_ptr<pursuit::GameHost> RunningLevel(int level, glm::ivec2 screen) {
   engine::log::SetStderr(false);
   pursuit::content::RegisterMeshes();
@@ -74,10 +82,17 @@ std::unique_ptr<pursuit::GameHost> RunningLevel(int level, glm::ivec2 screen) {
   pursuit::GameOptions options;
   options.startLevel = level;
   auto host = std::make_unique<pursuit::GameHost>(options);
-  if (level == 0) pursuit::SLS::Data().TutorDone.SetValue(1);
+  pursuit::SLS::Data().TutorDone.SetValue(1);
+  pursuit::SLS::Data().TimerLoseTutorDone.SetValue(1);
   host->pointer().screenSize = screen;
   host->Start();
-  for (int i = 0; i < 320; ++i) host->Frame(kFrame);
+  int frame = 0;
+  for (; frame < 10 && !pursuit::Car::Robber; ++frame) host->Frame(kFrame);
+  pursuit::RobberCar* robber = pursuit::Car::Robber.Get();
+  if (level == kHeaviestLevel && robber) bench::KeepTheRobber(*robber);
+  for (; frame < 240; ++frame) host->Frame(kFrame);
+  if (level == kHeaviestLevel && pursuit::Car::Robber) bench::CallTheUnits(*pursuit::Car::Robber.Get());
+  for (; frame < 320; ++frame) host->Frame(kFrame);
   return host;
 }
 
@@ -86,9 +101,9 @@ void LetGo(pursuit::GameHost& host) {
   engine::log::SetStderr(true);
 }
 
-// Arguments: the level (0: the hub), the quality.
+// Arguments: the level (0: the hub), the quality, the window's height (its width 9/16 of it).
 void BM_WindowFrame(benchmark::State& state) {
-  Gl* ready = ReadyGl(state);
+  Gl* ready = ReadyGl(state, static_cast<int>(state.range(2)));
   if (!ready) return;
   Gl& gl = *ready;
   const glm::ivec2 size = gl.window->drawableSize();
@@ -109,23 +124,29 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
   state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cops"] = pursuit::Car::CopsCount;
   LetGo(host);
 }
-BENCHMARK(BM_WindowFrame)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"level", "quality", "height"})
+    ->ArgsProduct({{0, 2, kHeaviestLevel}, {0, 1}, {960, 1920}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 namespace {
-// What llvmpipe costs for nothing: a clear of the frame and the wait for it.
+// What llvmpipe costs for nothing: a clear of the frame and the wait for it. Argument: the
+// window's height.
 void BM_WindowClearOnly(benchmark::State& state) {
-  if (!ReadyGl(state)) return;
+  if (!ReadyGl(state, static_cast<int>(state.range(0)))) return;
   for (auto _ : state) {
     glClearColor(0.5f, 0.5f, 0.5f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
   }
 }
-BENCHMARK(BM_WindowClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowClearOnly)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 namespace {
@@ -145,7 +166,7 @@ void BM_WindowDrawOnly(benchmark::State& state) {
   }
   LetGo(host);
 }
-BENCHMARK(BM_WindowDrawOnly)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDrawOnly)->Arg(kHeaviestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 namespace {
@@ -180,5 +201,5 @@ void BM_WindowUiOnly(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   LetGo(host);
 }
-BENCHMARK(BM_WindowUiOnly)->ArgsProduct({{0, 2, 12}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowUiOnly)->ArgsProduct({{0, 2, kHeaviestLevel}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace

@@ -73,4 +73,6 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
 }  // namespace frontend

@@ -31,6 +31,8 @@ class Window {
   glm::ivec2 windowSize() const;
   GlslTarget glsl() const { return GlslTarget::Core330; }
   void Swap();
+  // Makes its context the thread's current one (for a program with several windows).
+  void MakeCurrent();
   SDL_Window* sdl() const { return window_; }
 
  private:
