@@ -47,23 +47,28 @@ void Renderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& l
   glViewport(0, 0, size.x, size.y);
   glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Behind an opaque cover over the whole screen the view would be drawn for nothing.
+  if (!ui_.Prepare(engine, size)) DrawView(engine, size, look);
+  ui_.Flush(size, stats_);
+}
+
+void Renderer::DrawView(const engine::Engine& engine, glm::ivec2 size, const Look& look) {
   if (look.quality >= 1) {
     scene_.Draw(engine, size, look, stats_);
-  } else {
-    // Fewer pixels for the 3D view; the UI stays sharp at full size.
-    glm::ivec2 scaled(std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),
-                      std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * kLowQualityScale))));
-    EnsureScaledTarget(scaled);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, scaled.x, scaled.y);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_.Draw(engine, scaled, look, stats_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
   }
-  ui_.Draw(engine, size, stats_);
+  // Fewer pixels for the 3D view; the UI stays sharp at full size.
+  glm::ivec2 scaled(std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),
+                    std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * kLowQualityScale))));
+  EnsureScaledTarget(scaled);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, scaled.x, scaled.y);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene_.Draw(engine, scaled, look, stats_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) {

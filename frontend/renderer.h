@@ -37,6 +37,7 @@ class Renderer {
 
  private:
   void EnsureScaledTarget(glm::ivec2 size);
+  void DrawView(const engine::Engine& engine, glm::ivec2 size, const Look& look);
   SceneRenderer scene_;
   UiRenderer ui_;
   FrameStats stats_;

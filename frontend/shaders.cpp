@@ -159,6 +159,9 @@ void main() {
 }
 )";
 
+// The general UI fragment shader: fills, rounded plates, sprite texels and glyphs. The kinds
+// below compute exactly what it computes for quads of one sort, without paying for the rest
+// at every pixel (a software rasteriser runs every branch).
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -191,6 +194,55 @@ void main() {
 }
 )";
 
+// A plain rect in one colour (its alpha above zero).
+constexpr const char* kUiFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A plain plate with rounded corners.
+constexpr const char* kUiRoundFragment = R"(
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vRect;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  vec2 p = (vLocal - 0.5) * vRect.xy;
+  vec2 q = abs(p) - (vRect.xy * 0.5 - vec2(vRect.z));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
+  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+constexpr const char* kUiSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor * texture(uSprites, vUv);
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+constexpr const char* kUiGlyphFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  c.a *= texture(uGlyphs, vUv).a;
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
 }  // namespace
 
 const std::vector<ShaderSource>& Shaders() {
@@ -200,6 +252,10 @@ const std::vector<ShaderSource>& Shaders() {
       {"sky", kSkyVertex, kSkyFragment},
       {"particle", kParticleVertex, kParticleFragment},
       {"ui", kUiVertex, kUiFragment},
+      {"ui_flat", kUiVertex, kUiFlatFragment},
+      {"ui_round", kUiVertex, kUiRoundFragment},
+      {"ui_sprite", kUiVertex, kUiSpriteFragment},
+      {"ui_glyph", kUiVertex, kUiGlyphFragment},
   };
   return all;
 }

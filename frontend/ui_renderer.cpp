@@ -18,7 +18,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "engine/view/sprite_library.h"
-#include "frontend/streamed_draw.h"
 
 namespace frontend {
 namespace {
@@ -50,7 +49,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlslTarget target, std::string& error) {
-  if (!program_.Build(Shader("ui"), target, error)) return false;
+  static constexpr const char* kPrograms[kKinds] = {"ui_flat", "ui_round", "ui_sprite", "ui_glyph", "ui"};
+  for (int k = 0; k < kKinds; ++k)
+    if (!programs_[k].Build(Shader(kPrograms[k]), target, error)) return false;
   if (!glyphs_.Init(engine::FontMetrics::Shared().fontPath(), error)) return false;
   sprites_.Init();
   glGenVertexArrays(1, &vao_);
@@ -73,6 +74,22 @@ bool UiRenderer::Init(GlslTarget target, std::string& error) {
 
 void UiRenderer::Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill) {
   if (color.w <= 0.0f || r.width <= 0 || r.height <= 0) return;
+  if (r.x >= screen_.x || r.y >= screen_.y || r.x + r.width <= 0 || r.y + r.height <= 0) return;
+  const bool plain = fill.x == 0 && (radius <= 0 || mode == kModePlain);
+  uint8_t kind = kGeneral;
+  if (plain && mode == kModePlain) kind = radius > 0 ? kRound : kFlat;
+  else if (plain && mode == kModeSprite) kind = kSprite;
+  else if (plain && mode == kModeGlyph) kind = kGlyph;
+  const bool opaque = kind == kFlat && color.w >= 1.0f;
+  if (!grouped_ || groups_.back().kind != kind || groups_.back().opaque != opaque) {
+    groups_.push_back({kind, opaque, vertices_.size(), 0, r, -1});
+    grouped_ = true;
+  }
+  Group& g = groups_.back();
+  g.count += 6;
+  const float x0 = std::min(g.bounds.x, r.x), y0 = std::min(g.bounds.y, r.y);
+  const float x1 = std::max(g.bounds.x + g.bounds.width, r.x + r.width), y1 = std::max(g.bounds.y + g.bounds.height, r.y + r.height);
+  g.bounds = {x0, y0, x1 - x0, y1 - y0};
   glm::vec4 rect(r.width, r.height, radius, mode);
   // uv.y runs down the texture while screen y runs up.
   Vertex lb{{r.x, r.y}, {uv.x, uv.w}, color, {0, 0}, rect, fill};
@@ -83,6 +100,7 @@ void UiRenderer::Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radiu
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror) {
+  BeginGroup();
   const engine::Sprite* sprite = engine::SpriteLibrary::Shared().Find(image.sprite);
   glm::vec2 fill(0, 1);
   if (image.type == engine::Image::Type::Filled)
@@ -187,6 +205,7 @@ void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale,
     const float lineTop = std::round(top);
     // The rims of the whole line first, so no glyph's rim darkens its neighbour.
     for (int pass = 0; pass < 2; ++pass) {
+      BeginGroup();
       float x = left;
       for (size_t i = line.first; i < line.first + line.count; ++i) {
         const Layout::Cell& c = layout.cells[i];
@@ -229,23 +248,91 @@ void UiRenderer::Walk(const engine::SceneObject& o, const engine::Canvas& canvas
 
 void UiRenderer::DrawCanvas(const engine::Canvas& canvas, const Press& press) { Walk(canvas.object(), canvas, press, false); }
 
-void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
-  if (vertices_.empty()) return;
-  program_.Use();
-  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sprites_.texture());
-  glUniform1i(program_.Uniform("uSprites"), 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
-  glUniform1i(program_.Uniform("uGlyphs"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  DrawStreamed(vao_, buffer_, vertices_, stats);
-  glBindVertexArray(0);
+namespace {
+// Strictly: rects that only touch share no pixel.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+// Each group goes into the first batch of its kind that is drawn no earlier than every
+// earlier group it overlaps; where there is none, into a new batch drawn last.
+void UiRenderer::AssignBatches(size_t firstGroup) {
+  batches_.clear();
+  for (size_t i = firstGroup; i < groups_.size(); ++i) {
+    Group& g = groups_[i];
+    int after = 0;  // the lowest batch g may join
+    for (size_t j = firstGroup; j < i; ++j)
+      if (groups_[j].batch >= after && Overlap(groups_[j].bounds, g.bounds)) after = groups_[j].batch;
+    g.batch = -1;
+    for (size_t b = static_cast<size_t>(after); b < batches_.size(); ++b)
+      if (batches_[b].kind == g.kind && batches_[b].opaque == g.opaque) {
+        g.batch = static_cast<int>(b);
+        break;
+      }
+    if (g.batch < 0) {
+      g.batch = static_cast<int>(batches_.size());
+      batches_.push_back({g.kind, g.opaque, 0, 0});
+    }
+    batches_[static_cast<size_t>(g.batch)].count += g.count;
+  }
+  // The vertices batch by batch, each batch's groups in their order.
+  size_t at = 0;
+  for (Batch& b : batches_) {
+    b.first = at;
+    at += b.count;
+    b.count = 0;
+  }
+  ordered_.resize(at);
+  for (size_t i = firstGroup; i < groups_.size(); ++i) {
+    const Group& g = groups_[i];
+    Batch& b = batches_[static_cast<size_t>(g.batch)];
+    std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(g.first), g.count,
+                ordered_.begin() + static_cast<std::ptrdiff_t>(b.first + b.count));
+    b.count += g.count;
+  }
 }
 
-void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats) {
+void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
+  if (ordered_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, size.x, size.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sprites_.texture());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Vertex)), ordered_.data(), GL_STREAM_DRAW);
+  bool used[kKinds] = {};
+  for (const Batch& b : batches_) {
+    GlProgram& program = programs_[b.kind];
+    program.Use();
+    if (!used[b.kind]) {
+      used[b.kind] = true;
+      glUniform2f(program.Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+      if (b.kind == kSprite || b.kind == kGeneral) glUniform1i(program.Uniform("uSprites"), 0);
+      if (b.kind == kGlyph || b.kind == kGeneral) glUniform1i(program.Uniform("uGlyphs"), 1);
+    }
+    b.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(b.count / 3);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  ordered_.clear();
+}
+
+bool UiRenderer::Prepare(const engine::Engine& engine, glm::ivec2 size) {
   ++frame_;
+  screen_ = glm::vec2(size);
+  vertices_.clear();
+  groups_.clear();
+  grouped_ = false;
   glyphs_.BeginFrame();
   engine::UiEvents::CanvasesInOrder(engine, canvases_);
   Press press;
@@ -257,13 +344,23 @@ void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats&
   // Labels hidden a moment (a blinking prompt, a closed panel) keep theirs.
   constexpr uint64_t kKeepFrames = 300;
   std::erase_if(layouts_, [&](const auto& entry) { return entry.second.drawn + kKeepFrames < frame_; });
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glViewport(0, 0, size.x, size.y);
+  // Under the last opaque rect over the whole screen nothing shows: the load cover at its
+  // darkest, a full-screen panel.
+  auto coversScreen = [&](const Group& g) {
+    return g.opaque && g.count == 6 && g.bounds.x <= 0 && g.bounds.y <= 0 && g.bounds.x + g.bounds.width >= screen_.x &&
+           g.bounds.y + g.bounds.height >= screen_.y;
+  };
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = groups_.size(); i-- > 0 && !covered;)
+    if (coversScreen(groups_[i])) first = i, covered = true;
+  AssignBatches(first);
+  return covered;
+}
+
+void UiRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats) {
+  Prepare(engine, size);
   Flush(size, stats);
-  glDisable(GL_BLEND);
 }
 
 }  // namespace frontend

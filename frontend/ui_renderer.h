@@ -2,6 +2,13 @@
 // Every Canvas over the 3D view, lowest sortingOrder first; within a canvas its graphics in
 // depth-first order: images (plates, icons, fills) and labels. A pressed button shows
 // pressed: a little smaller and darker.
+//
+// What a software rasteriser (or a phone's GPU) pays for is pixels: each quad is drawn with
+// the cheapest program that gives its pixels (a plain rect, a rounded plate, an icon, a
+// glyph, or the general one for fills), opaque rects without blending, and nothing that lies
+// off the screen, is fully transparent, or is hidden under an opaque rect over the whole
+// screen. Quads are grouped into one draw per program, moved only past quads they do not
+// overlap, so the picture is the one drawing them in order gives.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -35,8 +42,13 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool Init(GlslTarget target, std::string& error);
-  // Over the bound framebuffer of that size in pixels.
+  // Over the bound framebuffer of that size in pixels: Prepare, then Flush.
   void Draw(const engine::Engine& engine, glm::ivec2 size, FrameStats& stats);
+  // Lays out this frame's quads; true when an opaque rect covers the whole screen, so
+  // nothing drawn before the UI would show.
+  bool Prepare(const engine::Engine& engine, glm::ivec2 size);
+  // Draws what Prepare laid out.
+  void Flush(glm::ivec2 size, FrameStats& stats);
 
   struct Vertex {
     glm::vec2 position;
@@ -79,13 +91,34 @@ class UiRenderer {
   void DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror);
   void DrawText(const engine::Text& text, engine::Rect r, float scale, float darken);
   void Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill);
-  void Flush(glm::ivec2 size, FrameStats& stats);
+  // Quads after this start a new group, even of the same kind: a group's bounds stay tight.
+  void BeginGroup() { grouped_ = false; }
+  void AssignBatches(size_t firstGroup);
 
-  GlProgram program_;
+  // The program a quad needs, and whether it blends; a group is one of these.
+  enum Kind : uint8_t { kFlat, kRound, kSprite, kGlyph, kGeneral, kKinds };
+  struct Group {
+    uint8_t kind;
+    bool opaque;
+    size_t first, count;  // vertices
+    engine::Rect bounds;
+    int batch;
+  };
+  struct Batch {
+    uint8_t kind;
+    bool opaque;
+    size_t first, count;  // vertices of ordered_
+  };
+
+  GlProgram programs_[kKinds];
   GLuint vao_ = 0, buffer_ = 0;
   SpriteAtlas sprites_;
   TextAtlas glyphs_;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> vertices_, ordered_;
+  std::vector<Group> groups_;
+  std::vector<Batch> batches_;
+  glm::vec2 screen_{0.0f};
+  bool grouped_ = false;
   std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;
   // By label; one not drawn for a while is dropped. A label made where a freed one was is

@@ -200,5 +200,49 @@ TEST_F(UiPixels, AnIconTurnedHalfAboutXIsDrawnUpsideDown) {
   EXPECT_TRUE(Near(At(40, 115), clear, 4)) << "in its own rect";
 }
 
+// Quads of one kind share a draw, moved past others only where they do not overlap: each
+// overlap still shows the later quad over the earlier one, blended as drawn in order.
+TEST_F(UiPixels, OverlapsShowTheLaterQuadWhateverTheirKinds) {
+  engine::Sprite rounded;
+  rounded.plate = true;
+  rounded.cornerRadius = 0.2f;
+  engine::SpriteLibrary::Shared().Add("test_rounded", rounded);
+  auto rect = [&](glm::vec2 at, glm::vec2 size, engine::Color color, const char* sprite) {
+    engine::RectTransform& r = engine::Widget(*canvas, "Rect", {0, 0}, {0, 0}, {0, 0}, at, size);
+    auto& image = r.object().AddComponent<engine::Image>();
+    image.color = color;
+    image.sprite = sprite;
+  };
+  rect({10, 10}, {100, 100}, {1, 0, 0, 0.5f}, "");               // a: half red
+  rect({60, 60}, {100, 100}, {0, 0, 1, 1}, "test_rounded");      // b: a blue plate over a
+  rect({120, 120}, {60, 60}, {0, 1, 0, 0.5f}, "");               // c: half green over b, not a
+  rect({150, 10}, {40, 40}, {1, 1, 0, 0.5f}, "");                // d: apart from all
+  Draw();
+  const glm::ivec3 clear = Bytes(look.horizon);
+  auto half = [](glm::ivec3 over, glm::ivec3 under) { return (over + under) / 2; };
+  EXPECT_TRUE(Near(At(30, 30), half({255, 0, 0}, clear), 3)) << "a alone";
+  EXPECT_TRUE(Near(At(90, 90), {0, 0, 255})) << "b over a";
+  EXPECT_TRUE(Near(At(140, 140), half({0, 255, 0}, {0, 0, 255}), 3)) << "c over b";
+  EXPECT_TRUE(Near(At(170, 30), half({255, 255, 0}, clear), 3)) << "d alone";
+  EXPECT_EQ(renderer_->stats().drawCalls, 3) << "a and d in one draw, then b, then c";
+}
+
+// Under an opaque rect over the whole screen (the load cover at its darkest) nothing is
+// drawn, the 3D view included; a cover on its way out still shows what is under it.
+TEST_F(UiPixels, AnOpaqueCoverOverTheScreenHidesAllBeneathIt) {
+  Button({40, 60}, {80, 50}, {1, 0, 0, 1});
+  engine::RectTransform& r = engine::Widget(*canvas, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& cover = r.object().AddComponent<engine::Image>();
+  cover.color = {0, 0, 0, 1};
+  Draw();
+  EXPECT_TRUE(Near(At(80, 85), {0, 0, 0}));
+  EXPECT_EQ(renderer_->stats().drawCalls, 1) << "the cover alone";
+  EXPECT_EQ(renderer_->stats().triangles, 2);
+  cover.color.a = 0.5f;
+  Draw();
+  EXPECT_TRUE(Near(At(80, 85), {128, 0, 0}, 3)) << "the button through the fading cover";
+  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+}
+
 }  // namespace
 }  // namespace frontend
