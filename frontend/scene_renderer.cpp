@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,6 +18,12 @@ namespace {
 // camera sees past it still casts its own.
 constexpr float kShadowlessAlpha = 0.2f;
 
+
+// Rounding room in the tests that leave a program's fog or shadow lookup out, or a caster out
+// of the map: metres, far more than a texel of the map (0.14 m) or a float's error.
+constexpr float kMargin = 1.0f;
+// The lowest a surface that takes a shadow lies (a river's bed).
+constexpr float kLowestGround = -10.0f;
 
 // Where no Light is in the scene: a warm sun from above, left and in front.
 const glm::vec3 kDefaultToSun = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.45f));
@@ -44,7 +49,35 @@ struct Frustum {
       if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
     return true;
   }
+  // The sphere swept from a to b.
+  bool Sees(glm::vec3 a, glm::vec3 b, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (std::max(glm::dot(glm::vec3(p), a), glm::dot(glm::vec3(p), b)) + p.w < -radius) return false;
+    return true;
+  }
 };
+
+// Whether a caster's shadow can fall on anything the view shows: the sphere swept away from
+// the sun down to the lowest ground. A shadow map texel no visible surface looks up may hold
+// anything.
+bool ShadowFallsInView(const Frustum& view, glm::vec3 centre, float radius, glm::vec3 toSun) {
+  if (toSun.y < 0.05f) return true;  // a sun at the horizon casts shadows without end
+  const float drop = centre.y + radius - kLowestGround;
+  return view.Sees(centre, centre - toSun * (drop / toSun.y), radius + kMargin);
+}
+
+// Whether the view looks above the horizon anywhere: the sky's colour below it is the
+// horizon's, which the frame is cleared to. On the far plane a view ray's height is affine
+// across the screen, so the corners tell.
+bool SkyShows(const glm::mat4& inverseViewProj, glm::vec3 eye) {
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      glm::vec4 far = inverseViewProj * glm::vec4(x, y, 1, 1);
+      glm::vec3 dir = glm::vec3(far) / far.w - eye;
+      if (dir.y >= -1e-3f * glm::length(dir)) return true;
+    }
+  return false;
+}
 
 // The mesh's bounding sphere in the world.
 void WorldSphere(const GpuMesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
@@ -70,8 +103,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlslTarget target, std::string& error) {
-  if (!mesh_.Build(Shader("mesh"), target, error) || !shadow_.Build(Shader("shadow"), target, error) ||
-      !sky_.Build(Shader("sky"), target, error) || !particles_.Init(target, error))
+  for (uint8_t needs = 0; needs < kPrograms; ++needs)
+    if (!meshPrograms_[needs].Build(Shader(MeshShaderName(needs & kShadows, needs & kFog)), target, error)) return false;
+  if (!shadow_.Build(Shader("shadow"), target, error) || !sky_.Build(Shader("sky"), target, error) ||
+      !particles_.Init(target, error))
     return false;
   glGenBuffers(1, &instanceBuffer_);
   meshes_.SetInstanceBuffer(instanceBuffer_);
@@ -101,7 +136,8 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   return true;
 }
 
-void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye) {
+void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye, glm::vec3 toSun,
+                                 float fogStart) {
   keyed_.clear();
   casterList_.clear();
   const Frustum view(viewProj);
@@ -111,7 +147,8 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     glm::vec3 centre;
     float radius;
     WorldSphere(mesh, item.model, centre, radius);
-    if (lightViewProj && item.renderer->castShadows && item.renderer->color.a > kShadowlessAlpha && light.Sees(centre, radius)) {
+    if (lightViewProj && item.renderer->castShadows && item.renderer->color.a > kShadowlessAlpha && light.Sees(centre, radius) &&
+        ShadowFallsInView(view, centre, radius, toSun)) {
       Instance inst{};
       std::memcpy(inst.model, glm::value_ptr(item.model), sizeof(inst.model));
       casterList_.push_back({&mesh, inst});
@@ -127,20 +164,33 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[3] = c.a;
     k.transparent = c.a < 0.999f;
     k.distance = glm::distance(centre, eye);
+    // Outside the map's box every lookup is lit; nearer than the fog starts it adds nothing.
+    k.needs = 0;
+    if (lightViewProj && light.Sees(centre, radius + kMargin)) k.needs |= kShadows;
+    if (k.distance + radius > fogStart - kMargin) k.needs |= kFog;
+    k.groupNearest = k.distance;
     keyed_.push_back(k);
   }
   // Software rasterisers shade only what the depth test lets through: draw near to far, a
-  // mesh's batch by its nearest instance. Transparent things go last, far to near.
-  std::unordered_map<const GpuMesh*, float> nearest;
-  for (const Keyed& k : keyed_) {
-    auto [it, added] = nearest.emplace(k.mesh, k.distance);
-    if (!added) it->second = std::min(it->second, k.distance);
+  // batch (a mesh for one program) by its nearest instance. Transparent things go last, far
+  // to near.
+  auto group = [](const Keyed& a, const Keyed& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.needs < b.needs;
+  };
+  std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+    if (group(a, b) || group(b, a)) return group(a, b);
+    return a.distance < b.distance;
+  });
+  for (size_t i = 0, first = 0; i < keyed_.size(); ++i) {
+    if (i > 0 && (group(keyed_[i - 1], keyed_[i]) || group(keyed_[i], keyed_[i - 1]))) first = i;
+    keyed_[i].groupNearest = keyed_[first].distance;  // the run is sorted by distance
   }
   std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.transparent != b.transparent) return !a.transparent;
-    if (a.mesh != b.mesh) {
-      float na = nearest[a.mesh], nb = nearest[b.mesh];
-      return na != nb ? (a.transparent ? na > nb : na < nb) : a.mesh < b.mesh;
+    if (group(a, b) || group(b, a)) {
+      if (a.groupNearest != b.groupNearest) return a.transparent ? a.groupNearest > b.groupNearest : a.groupNearest < b.groupNearest;
+      return group(a, b);
     }
     return a.transparent ? a.distance > b.distance : a.distance < b.distance;
   });
@@ -150,14 +200,15 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   casters_.clear();
   for (const Keyed& k : keyed_) {
     auto& list = k.transparent ? transparent_ : opaque_;
-    if (list.empty() || list.back().mesh != k.mesh) list.push_back({k.mesh, instances_.size(), 0});
+    if (list.empty() || list.back().mesh != k.mesh || list.back().needs != k.needs)
+      list.push_back({k.mesh, k.needs, instances_.size(), 0});
     ++list.back().count;
     instances_.push_back(k.instance);
   }
   // Shadow casters after the drawn instances, batched by mesh the same way.
   std::stable_sort(casterList_.begin(), casterList_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [mesh, inst] : casterList_) {
-    if (casters_.empty() || casters_.back().mesh != mesh) casters_.push_back({mesh, instances_.size(), 0});
+    if (casters_.empty() || casters_.back().mesh != mesh) casters_.push_back({mesh, 0, instances_.size(), 0});
     ++casters_.back().count;
     instances_.push_back(inst);
   }
@@ -165,8 +216,30 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& stats) {
+void SceneRenderer::UseMeshProgram(uint8_t needs, const Lighting& l) {
+  GlProgram& program = meshPrograms_[needs];
+  program.Use();
+  if (programReady_[needs]) return;
+  programReady_[needs] = true;
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(l.viewProj));
+  glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(l.toSun));
+  glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(l.sun));
+  glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(l.ambient));
+  if (needs & kShadows) {
+    glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+    glUniform1i(program.Uniform("uShadowMap"), 0);
+  }
+  if (needs & kFog) {
+    glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(l.eye));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+    glUniform2f(program.Uniform("uFogRange"), l.fogRange.x, l.fogRange.y);
+  }
+}
+
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Lighting& lighting, FrameStats& stats) {
+  int using_ = -1;
   for (const Batch& b : batches) {
+    if (b.needs != using_) UseMeshProgram(b.needs, lighting), using_ = b.needs;
     meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
@@ -200,17 +273,23 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
   glPolygonOffset(1.5f, 2.0f);
   shadow_.Use();
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  DrawBatches(casters_, stats);
+  for (const Batch& b : casters_) {
+    meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 // After the opaque meshes, at the far plane: only the pixels nothing covers are shaded.
 void SceneRenderer::DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats) {
+  glm::mat4 inverse = glm::inverse(viewProj);
+  if (!SkyShows(inverse, eye)) return;
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.Use();
-  glm::mat4 inverse = glm::inverse(viewProj);
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
   glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(Rgb(look.skyTop)));
@@ -249,13 +328,13 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glm::vec3 eye = camera->transform().position();
   glm::mat4 lightViewProj(1.0f);
   if (shadowMap) lightViewProj = LightViewProj(*camera, toSun);
-  BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr, eye);
+  BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr, eye, toSun, look.fogStart);
   stats.meshes += static_cast<int>(keyed_.size());
   if (shadowMap) ShadowPass(lightViewProj, stats);
 
+  // The caller cleared the target.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
-  glClear(GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -263,23 +342,21 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view flips z, so outward faces wind clockwise on screen
-  mesh_.Use();
-  glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(mesh_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform3fv(mesh_.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(toSun)));
+  Lighting lighting;
+  lighting.viewProj = viewProj;
+  lighting.lightViewProj = lightViewProj;
+  lighting.toSun = glm::normalize(toSun);
   // The light's ambient is a sky tint: mostly neutral, so shade stays the object's colour,
   // and bright enough that a street in a building's shadow still reads.
-  glm::vec3 fill = glm::mix(glm::vec3(1.0f), Rgb(ambient), 0.4f) * std::min(1.0f, ambientIntensity * 2.0f);
-  glUniform3fv(mesh_.Uniform("uSunColor"), 1, glm::value_ptr(Rgb(sun) * sunIntensity * 0.45f));
-  glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(fill));
-  glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-  glUniform3fv(mesh_.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(look.horizon)));
-  glUniform2f(mesh_.Uniform("uFogRange"), look.fogStart, look.fogEnd);
-  glUniform1i(mesh_.Uniform("uShadows"), shadowMap ? 1 : 0);
+  lighting.ambient = glm::mix(glm::vec3(1.0f), Rgb(ambient), 0.4f) * std::min(1.0f, ambientIntensity * 2.0f);
+  lighting.sun = Rgb(sun) * sunIntensity * 0.45f;
+  lighting.eye = eye;
+  lighting.fogColor = Rgb(look.horizon);
+  lighting.fogRange = {look.fogStart, look.fogEnd};
+  std::fill(std::begin(programReady_), std::end(programReady_), false);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glUniform1i(mesh_.Uniform("uShadowMap"), 0);
-  DrawBatches(opaque_, stats);
+  DrawBatches(opaque_, lighting, stats);
   DrawSky(viewProj, eye, look, stats);
 
   glEnable(GL_BLEND);
@@ -287,10 +364,9 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   if (!shadowMap) particles_.DrawBlobShadows(items_.movers, viewProj, stats);
-  mesh_.Use();
   // Only the near side of a see-through solid: its far walls would darken the view through it.
   glEnable(GL_CULL_FACE);
-  DrawBatches(transparent_, stats);
+  DrawBatches(transparent_, lighting, stats);
   glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
   glDepthMask(GL_TRUE);

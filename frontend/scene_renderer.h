@@ -1,6 +1,9 @@
 #pragma once
 // The 3D view through the main camera: sky, meshes instanced by mesh, the sun's shadow map
-// (or blob shadows), fog, and the particle billboards.
+// (or blob shadows), fog, and the particle billboards. Each batch is drawn with the program
+// its meshes need: without the shadow map's lookup where the map does not reach them, without
+// fog where they lie nearer than it starts. A mesh casts into the map only where its shadow
+// can fall into the view, and the sky is drawn only where the view looks above the horizon.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -34,23 +37,35 @@ class SceneRenderer {
   void Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats);
 
  private:
+  // Which mesh program a batch needs.
+  enum Needs : uint8_t { kShadows = 1, kFog = 2, kPrograms = 4 };
   struct Batch {
     const GpuMesh* mesh;
+    uint8_t needs;
     size_t first, count;  // in instances_
   };
   struct Keyed {
     const GpuMesh* mesh;
+    uint8_t needs;
     bool transparent;
-    float distance;  // of its bounding sphere's centre from the camera
+    float distance;      // of its bounding sphere's centre from the camera
+    float groupNearest;  // the nearest distance among those of its batch
     Instance instance;
   };
-  void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye);
+  struct Lighting {
+    glm::mat4 viewProj, lightViewProj;
+    glm::vec3 toSun, sun, ambient, eye, fogColor;
+    glm::vec2 fogRange;
+  };
+  void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye, glm::vec3 toSun, float fogStart);
   void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
-  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
+  void DrawBatches(const std::vector<Batch>& batches, const Lighting& lighting, FrameStats& stats);
+  void UseMeshProgram(uint8_t needs, const Lighting& lighting);
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
 
-  GlProgram mesh_, shadow_, sky_;
+  GlProgram meshPrograms_[kPrograms], shadow_, sky_;
+  bool programReady_[kPrograms] = {};  // its uniforms set this frame
   GpuMeshes meshes_;
   ParticleRenderer particles_;
   SceneItems items_;

@@ -1,12 +1,16 @@
 #include "frontend/shaders.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace frontend {
 namespace {
 
-// Per vertex: position, normal, colour; per instance: the model matrix and a colour.
+// Per vertex: position, normal, colour; per instance: the model matrix and a colour. Built
+// with SHADOWS (the sun's shadow map is looked up) and FOG (the horizon's haze) each 0 or 1:
+// where the map or the fog cannot reach a mesh, the program without them gives its very
+// pixels, for less work at each of them.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,56 +18,70 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
+#if SHADOWS
 uniform mat4 uLightViewProj;
+out vec4 vLight;
+#endif
+#if FOG
 out vec3 vWorld;
+#endif
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vLight;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   mat3 m = mat3(iModel);
   // For a rotation times a scale this is the inverse transpose, without an inverse.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+#if FOG
   vWorld = world.xyz;
+#endif
   vColor = aColor * iColor;
+#if SHADOWS
   vLight = uLightViewProj * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLight;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
-
+#if SHADOWS
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
 float Lit() {
-  if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // The map's linear filter compares four texels at once: soft edges from one fetch.
   return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
+#endif
+#if FOG
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uSunDirection), 0.0);
+#if SHADOWS
   if (diffuse > 0.0) diffuse *= Lit();
+#endif
   // The sky lights faces that look up a little more than those that look down.
   vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
   vec3 color = vColor.rgb * (ambient + uSunColor * diffuse);
+#if FOG
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  color = mix(color, uFogColor, fog);
+#endif
+  fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -245,9 +263,27 @@ void main() {
 
 }  // namespace
 
+namespace {
+// A body with the switches it is built with in front.
+const char* Switched(const char* body, bool shadows, bool fog) {
+  static std::vector<std::unique_ptr<std::string>> kept;
+  kept.push_back(std::make_unique<std::string>(std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define FOG " +
+                                               (fog ? "1" : "0") + "\n" + body));
+  return kept.back()->c_str();
+}
+}  // namespace
+
+const char* MeshShaderName(bool shadows, bool fog) {
+  static constexpr const char* kNames[2][2] = {{"mesh_plain", "mesh_fog"}, {"mesh_shadows", "mesh"}};
+  return kNames[shadows][fog];
+}
+
 const std::vector<ShaderSource>& Shaders() {
   static const std::vector<ShaderSource> all = {
-      {"mesh", kMeshVertex, kMeshFragment},
+      {MeshShaderName(true, true), Switched(kMeshVertex, true, true), Switched(kMeshFragment, true, true)},
+      {MeshShaderName(true, false), Switched(kMeshVertex, true, false), Switched(kMeshFragment, true, false)},
+      {MeshShaderName(false, true), Switched(kMeshVertex, false, true), Switched(kMeshFragment, false, true)},
+      {MeshShaderName(false, false), Switched(kMeshVertex, false, false), Switched(kMeshFragment, false, false)},
       {"shadow", kShadowVertex, kShadowFragment},
       {"sky", kSkyVertex, kSkyFragment},
       {"particle", kParticleVertex, kParticleFragment},

@@ -14,6 +14,8 @@ struct ShaderSource {
 
 const std::vector<ShaderSource>& Shaders();
 const ShaderSource& Shader(const char* name);
+// The mesh program with or without the shadow map's lookup and the fog.
+const char* MeshShaderName(bool shadows, bool fog);
 
 enum class GlslTarget { Core330, Es300 };
 enum class ShaderStage { Vertex, Fragment };
