@@ -40,6 +40,8 @@ GpuMesh GpuMeshes::Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing
     for (glm::vec3 p : mesh->positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
     g.centre = (lo + hi) * 0.5f;
     g.radius = glm::length(hi - lo) * 0.5f;
+    g.lo = lo;
+    g.hi = hi;
   }
   std::vector<Vertex> vertices(mesh->vertexCount());
   for (size_t i = 0; i < vertices.size(); ++i) {

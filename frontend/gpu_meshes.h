@@ -20,6 +20,7 @@ struct GpuMesh {
   bool missing = false;  // the stand-in box of an unknown name
   glm::vec3 centre{0.0f};  // bounding sphere, mesh space
   float radius = 0;
+  glm::vec3 lo{0.0f}, hi{0.0f};  // bounding box, mesh space
   std::shared_ptr<const engine::Mesh> source;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -79,6 +80,14 @@ bool SkyShows(const glm::mat4& inverseViewProj, glm::vec3 eye) {
   return false;
 }
 
+// How high and low the mesh reaches in the world.
+glm::vec2 WorldHeights(const GpuMesh& mesh, const glm::mat4& model) {
+  const glm::vec3 c = (mesh.lo + mesh.hi) * 0.5f, half = (mesh.hi - mesh.lo) * 0.5f;
+  const float y = (model * glm::vec4(c, 1.0f)).y;
+  const float reach = std::abs(model[0][1]) * half.x + std::abs(model[1][1]) * half.y + std::abs(model[2][1]) * half.z;
+  return {y - reach, y + reach};
+}
+
 // The mesh's bounding sphere in the world.
 void WorldSphere(const GpuMesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
   centre = glm::vec3(model * glm::vec4(mesh.centre, 1.0f));
@@ -128,6 +137,8 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // Each frame clears and draws only the texels the view looks up; the rest start far.
+  if (complete) glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     error = "the shadow map's framebuffer is incomplete";
@@ -140,6 +151,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
                                  float fogStart) {
   keyed_.clear();
   casterList_.clear();
+  glm::vec2 heights(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
   const Frustum view(viewProj);
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
   for (const MeshItem& item : items_.meshes) {
@@ -154,6 +166,8 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
       casterList_.push_back({&mesh, inst});
     }
     if (!view.Sees(centre, radius)) continue;
+    const glm::vec2 h = WorldHeights(mesh, item.model);
+    heights = {std::min(heights.x, h.x), std::max(heights.y, h.y)};
     Keyed k;
     k.mesh = &mesh;
     std::memcpy(k.instance.model, glm::value_ptr(item.model), sizeof(k.instance.model));
@@ -205,7 +219,26 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     ++list.back().count;
     instances_.push_back(k.instance);
   }
-  // Shadow casters after the drawn instances, batched by mesh the same way.
+  // Shadow casters after the drawn instances, batched by mesh the same way: those that reach
+  // the texels the view can look up.
+  footprint_ = glm::ivec4(0);
+  if (lightViewProj && ShadowFootprint(viewProj, *lightViewProj, std::max(heights.x, kLowestGround), heights.y)) {
+    const glm::vec2 lo = glm::vec2(footprint_.x, footprint_.y) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
+    const glm::vec2 hi = glm::vec2(footprint_.x + footprint_.z, footprint_.y + footprint_.w) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
+    std::erase_if(casterList_, [&](const auto& caster) {
+      const GpuMesh& mesh = *caster.first;
+      const glm::mat4 model = glm::make_mat4(caster.second.model);
+      glm::vec3 centre;
+      float radius;
+      WorldSphere(mesh, model, centre, radius);
+      // The map is an orthographic view: a sphere is a disc of the same size on it.
+      const glm::vec2 at(*lightViewProj * glm::vec4(centre, 1.0f));
+      const float r = radius / kShadowRadius;
+      return at.x + r < lo.x || at.x - r > hi.x || at.y + r < lo.y || at.y - r > hi.y;
+    });
+  } else {
+    casterList_.clear();
+  }
   std::stable_sort(casterList_.begin(), casterList_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [mesh, inst] : casterList_) {
     if (casters_.empty() || casters_.back().mesh != mesh) casters_.push_back({mesh, 0, instances_.size(), 0});
@@ -214,6 +247,52 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+}
+
+bool SceneRenderer::ShadowFootprint(const glm::mat4& viewProj, const glm::mat4& lightViewProj, float lowest, float highest) {
+  footprint_ = glm::ivec4(0);
+  if (!(lowest <= highest)) return false;  // nothing in view
+  // The view's frustum cut to those heights is what it can show; the corners of its
+  // outline on the map bound the texels it looks up.
+  const glm::mat4 inverse = glm::inverse(viewProj);
+  glm::vec3 corner[8];
+  for (int i = 0; i < 8; ++i) {
+    glm::vec4 p = inverse * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+    corner[i] = glm::vec3(p) / p.w;
+  }
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  auto add = [&](glm::vec3 p) {
+    const glm::vec2 q(lightViewProj * glm::vec4(p, 1.0f));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  };
+  for (int a = 0; a < 8; ++a)
+    for (int bit : {1, 2, 4}) {
+      const int b = a | bit;
+      if (b == a) continue;
+      // The edge from corner a to corner b, kept between the heights.
+      glm::vec3 p = corner[a], q = corner[b];
+      float t0 = 0, t1 = 1;
+      const float dy = q.y - p.y;
+      if (std::abs(dy) < 1e-6f) {
+        if (p.y < lowest || p.y > highest) continue;
+      } else {
+        float ta = (lowest - p.y) / dy, tb = (highest - p.y) / dy;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) continue;
+      }
+      add(p + (q - p) * t0);
+      add(p + (q - p) * t1);
+    }
+  if (lo.x > hi.x) return false;
+  // In texels, two more each way for the filter's reach and rounding.
+  const float n = static_cast<float>(shadowSize_);
+  const glm::ivec2 t0 = glm::clamp(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * n)) - 2, 0, shadowSize_);
+  const glm::ivec2 t1 = glm::clamp(glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * n)) + 2, 0, shadowSize_);
+  footprint_ = {t0.x, t0.y, t1.x - t0.x, t1.y - t0.y};
+  return footprint_.z > 0 && footprint_.w > 0;
 }
 
 void SceneRenderer::UseMeshProgram(uint8_t needs, const Lighting& l) {
@@ -264,8 +343,11 @@ glm::mat4 SceneRenderer::LightViewProj(const engine::Camera& camera, glm::vec3 t
 }
 
 void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats) {
+  if (footprint_.z <= 0 || footprint_.w <= 0) return;  // no lookup lands in the map
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(footprint_.x, footprint_.y, footprint_.z, footprint_.w);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // thin slabs cast from both sides
@@ -280,6 +362,7 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
     stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // After the opaque meshes, at the far plane: only the pixels nothing covers are shaded.

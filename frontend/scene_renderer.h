@@ -58,6 +58,9 @@ class SceneRenderer {
     glm::vec2 fogRange;
   };
   void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye, glm::vec3 toSun, float fogStart);
+  // The texels of the shadow map that what the view shows can look up, from the heights it
+  // spans; false when there are none.
+  bool ShadowFootprint(const glm::mat4& viewProj, const glm::mat4& lightViewProj, float lowest, float highest);
   void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
   void DrawBatches(const std::vector<Batch>& batches, const Lighting& lighting, FrameStats& stats);
@@ -77,6 +80,7 @@ class SceneRenderer {
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 1024;
+  glm::ivec4 footprint_{0};  // x, y, width, height in texels; nothing else is drawn or cleared
 };
 
 }  // namespace frontend

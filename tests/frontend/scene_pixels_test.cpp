@@ -81,5 +81,50 @@ TEST_F(ScenePixels, AnUnknownMeshDrawsMagentaAndIsReportedOnce) {
   EXPECT_EQ(logs.Count("no mesh named \"no_such_mesh\"; drawing a magenta box"), 1u);
 }
 
+// The pixel at (x, y) of the last frame, origin bottom left.
+glm::ivec3 PixelAt(glm::ivec2 size, int x, int y) {
+  auto px = Renderer::ReadPixels(size);
+  size_t i = (static_cast<size_t>(size.y - 1 - y) * size.x + static_cast<size_t>(x)) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
+
+// With the shadow map, a caster out of the view still darkens the ground it shadows in view,
+// however it is culled; the sun without a Light shines from above, left and in front.
+TEST_F(ScenePixels, ACasterOutOfViewStillShadowsTheGroundInView) {
+  look.quality = 1;
+  engine::MeshRenderer& ground = Thing("test_box", {0.8f, 0.8f, 0.8f, 1});
+  ground.object().transform().SetLocalScale({200, 0.1f, 200});
+  ground.object().transform().SetPosition({0, -0.05f, 0});
+  renderer_->Draw(engine, kSize, look);
+  const glm::ivec3 lit = PixelAt(kSize, kSize.x / 2, kSize.y / 2);
+  // A block high up behind the camera, on the line from the point it looks at to the sun.
+  engine::MeshRenderer& block = Thing("test_box", {1, 1, 1, 1});
+  block.object().transform().SetLocalScale({2, 4, 2});
+  const glm::vec3 toSun = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.45f));
+  block.object().transform().SetPosition(toSun * (30 / toSun.y));
+  renderer_->Draw(engine, kSize, look);
+  EXPECT_EQ(renderer_->stats().meshes, 1) << "the block itself is out of view";
+  const glm::ivec3 shaded = PixelAt(kSize, kSize.x / 2, kSize.y / 2);
+  EXPECT_LT(shaded.x, lit.x - 20) << "in its shadow";
+}
+
+// The sky is drawn where the view looks above the horizon; looking down, the frame's clear
+// colour (the horizon's) is all there is behind the meshes.
+TEST_F(ScenePixels, TheSkyShowsAboveTheHorizonOnly) {
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  camera->transform().SetPosition({0, 2, 0});
+  camera->transform().LookAt({0, 12, 20});
+  renderer_->Draw(engine, kSize, look);
+  const glm::ivec3 top = PixelAt(kSize, kSize.x / 2, kSize.y - 1), horizon(look.horizon.r * 255 + 0.5f,
+                                                                              look.horizon.g * 255 + 0.5f, look.horizon.b * 255 + 0.5f);
+  EXPECT_LT(top.x, horizon.x - 20) << "the sky's top is bluer than the horizon";
+  EXPECT_EQ(renderer_->stats().drawCalls, 1) << "the sky";
+  camera->transform().LookAt({0, -20, 1});
+  renderer_->Draw(engine, kSize, look);
+  EXPECT_EQ(PixelAt(kSize, kSize.x / 2, kSize.y - 1), horizon);
+  EXPECT_EQ(renderer_->stats().drawCalls, 0) << "no sky to draw";
+}
+
 }  // namespace
 }  // namespace frontend
