@@ -13,6 +13,18 @@
 #include "engine/view/mesh_renderer.h"
 
 namespace frontend {
+
+// The eight corners of a view's frustum, from the inverse of its view-projection.
+struct FrustumCorners {
+  glm::vec3 p[8];
+  explicit FrustumCorners(const glm::mat4& inverseViewProj) {
+    for (int i = 0; i < 8; ++i) {
+      glm::vec4 c = inverseViewProj * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+      p[i] = glm::vec3(c) / c.w;
+    }
+  }
+};
+
 namespace {
 
 // Fainter than this, a mesh is on its way out and casts no shadow; a house faded so the
@@ -58,6 +70,33 @@ struct Frustum {
   }
 };
 
+// Calls add for each corner of the frustum cut to the heights from lowest to highest: what
+// the view shows of things between those heights lies inside the hull of these points.
+template <class F>
+void CornersBetweenHeights(const FrustumCorners& c, float lowest, float highest, F&& add) {
+  if (!(lowest <= highest)) return;
+  for (int a = 0; a < 8; ++a)
+    for (int bit : {1, 2, 4}) {
+      const int b = a | bit;
+      if (b == a) continue;
+      // The edge from corner a to corner b, kept between the heights.
+      const glm::vec3 p = c.p[a], q = c.p[b];
+      float t0 = 0, t1 = 1;
+      const float dy = q.y - p.y;
+      if (std::abs(dy) < 1e-6f) {
+        if (p.y < lowest || p.y > highest) continue;
+      } else {
+        float ta = (lowest - p.y) / dy, tb = (highest - p.y) / dy;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) continue;
+      }
+      add(p + (q - p) * t0);
+      add(p + (q - p) * t1);
+    }
+}
+
 // Whether a caster's shadow can fall on anything the view shows: the sphere swept away from
 // the sun down to the lowest ground. A shadow map texel no visible surface looks up may hold
 // anything.
@@ -65,6 +104,14 @@ bool ShadowFallsInView(const Frustum& view, glm::vec3 centre, float radius, glm:
   if (toSun.y < 0.05f) return true;  // a sun at the horizon casts shadows without end
   const float drop = centre.y + radius - kLowestGround;
   return view.Sees(centre, centre - toSun * (drop / toSun.y), radius + kMargin);
+}
+
+// How far from the eye the view can show anything between those heights: a long or wide
+// mesh (the ground, a road) reaches far, but only what the view shows of it takes fog.
+float FarthestInView(const FrustumCorners& corners, glm::vec3 eye, glm::vec2 heights) {
+  float farthest = 0;
+  CornersBetweenHeights(corners, heights.x, heights.y, [&](glm::vec3 p) { farthest = std::max(farthest, glm::distance(p, eye)); });
+  return farthest;
 }
 
 // Whether the view looks above the horizon anywhere: the sky's colour below it is the
@@ -153,6 +200,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   casterList_.clear();
   glm::vec2 heights(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
   const Frustum view(viewProj);
+  const FrustumCorners corners(glm::inverse(viewProj));
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
   for (const MeshItem& item : items_.meshes) {
     const GpuMesh& mesh = meshes_.Get(item.renderer->mesh);
@@ -181,7 +229,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     // Outside the map's box every lookup is lit; nearer than the fog starts it adds nothing.
     k.needs = 0;
     if (lightViewProj && light.Sees(centre, radius + kMargin)) k.needs |= kShadows;
-    if (k.distance + radius > fogStart - kMargin) k.needs |= kFog;
+    if (k.distance + radius > fogStart - kMargin && FarthestInView(corners, eye, h) > fogStart - kMargin) k.needs |= kFog;
     k.groupNearest = k.distance;
     keyed_.push_back(k);
   }
@@ -222,7 +270,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   // Shadow casters after the drawn instances, batched by mesh the same way: those that reach
   // the texels the view can look up.
   footprint_ = glm::ivec4(0);
-  if (lightViewProj && ShadowFootprint(viewProj, *lightViewProj, std::max(heights.x, kLowestGround), heights.y)) {
+  if (lightViewProj && ShadowFootprint(corners, *lightViewProj, std::max(heights.x, kLowestGround), heights.y)) {
     const glm::vec2 lo = glm::vec2(footprint_.x, footprint_.y) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
     const glm::vec2 hi = glm::vec2(footprint_.x + footprint_.z, footprint_.y + footprint_.w) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
     std::erase_if(casterList_, [&](const auto& caster) {
@@ -249,43 +297,16 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
-bool SceneRenderer::ShadowFootprint(const glm::mat4& viewProj, const glm::mat4& lightViewProj, float lowest, float highest) {
+bool SceneRenderer::ShadowFootprint(const FrustumCorners& corners, const glm::mat4& lightViewProj, float lowest, float highest) {
   footprint_ = glm::ivec4(0);
-  if (!(lowest <= highest)) return false;  // nothing in view
-  // The view's frustum cut to those heights is what it can show; the corners of its
-  // outline on the map bound the texels it looks up.
-  const glm::mat4 inverse = glm::inverse(viewProj);
-  glm::vec3 corner[8];
-  for (int i = 0; i < 8; ++i) {
-    glm::vec4 p = inverse * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-    corner[i] = glm::vec3(p) / p.w;
-  }
+  // The view's frustum cut to those heights holds what it shows; the corners of its outline
+  // on the map bound the texels it looks up.
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  auto add = [&](glm::vec3 p) {
+  CornersBetweenHeights(corners, lowest, highest, [&](glm::vec3 p) {
     const glm::vec2 q(lightViewProj * glm::vec4(p, 1.0f));
     lo = glm::min(lo, q);
     hi = glm::max(hi, q);
-  };
-  for (int a = 0; a < 8; ++a)
-    for (int bit : {1, 2, 4}) {
-      const int b = a | bit;
-      if (b == a) continue;
-      // The edge from corner a to corner b, kept between the heights.
-      glm::vec3 p = corner[a], q = corner[b];
-      float t0 = 0, t1 = 1;
-      const float dy = q.y - p.y;
-      if (std::abs(dy) < 1e-6f) {
-        if (p.y < lowest || p.y > highest) continue;
-      } else {
-        float ta = (lowest - p.y) / dy, tb = (highest - p.y) / dy;
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) continue;
-      }
-      add(p + (q - p) * t0);
-      add(p + (q - p) * t1);
-    }
+  });
   if (lo.x > hi.x) return false;
   // In texels, two more each way for the filter's reach and rounding.
   const float n = static_cast<float>(shadowSize_);

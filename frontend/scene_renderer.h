@@ -25,6 +25,8 @@ class Camera;
 
 namespace frontend {
 
+struct FrustumCorners;
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -60,7 +62,7 @@ class SceneRenderer {
   void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye, glm::vec3 toSun, float fogStart);
   // The texels of the shadow map that what the view shows can look up, from the heights it
   // spans; false when there are none.
-  bool ShadowFootprint(const glm::mat4& viewProj, const glm::mat4& lightViewProj, float lowest, float highest);
+  bool ShadowFootprint(const FrustumCorners& corners, const glm::mat4& lightViewProj, float lowest, float highest);
   void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
   void DrawBatches(const std::vector<Batch>& batches, const Lighting& lighting, FrameStats& stats);

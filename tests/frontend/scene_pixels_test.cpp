@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <glm/gtx/component_wise.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/view/camera.h"
@@ -106,6 +108,27 @@ TEST_F(ScenePixels, ACasterOutOfViewStillShadowsTheGroundInView) {
   EXPECT_EQ(renderer_->stats().meshes, 1) << "the block itself is out of view";
   const glm::ivec3 shaded = PixelAt(kSize, kSize.x / 2, kSize.y / 2);
   EXPECT_LT(shaded.x, lit.x - 20) << "in its shadow";
+}
+
+// A long strip of road from near the camera out towards the horizon takes the fog where it
+// is far, whichever program draws it, and none where it is near.
+TEST_F(ScenePixels, ALongRoadFadesIntoTheHazeOnlyFarAway) {
+  engine::MeshRenderer& road = Thing("test_box", {0.2f, 0.5f, 0.2f, 1});
+  road.object().transform().SetLocalScale({8, 0.1f, 380});
+  road.object().transform().SetPosition({0, -0.05f, 210});
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  camera->fieldOfView = 10;  // rows enough along the road
+  camera->transform().SetPosition({0, 3, 0});
+  camera->transform().LookAt({0, 0, 100});
+  renderer_->Draw(engine, kSize, look);
+  const glm::ivec3 horizon(look.horizon.r * 255 + 0.5f, look.horizon.g * 255 + 0.5f, look.horizon.b * 255 + 0.5f);
+  // The bottom row sees the road 26 m off, row 99 some 370 m off (the fog starts at 140).
+  const glm::ivec3 near = PixelAt(kSize, kSize.x / 2, 0), far = PixelAt(kSize, kSize.x / 2, 99);
+  const int nearOff = glm::compMax(glm::abs(near - horizon)), farOff = glm::compMax(glm::abs(far - horizon));
+  EXPECT_GT(nearOff, 60) << "near road in its own colour";
+  EXPECT_LT(farOff, nearOff / 2) << "far road in the haze";
+  EXPECT_GT(farOff, 0) << "but still the road";
 }
 
 // The sky is drawn where the view looks above the horizon; looking down, the frame's clear
