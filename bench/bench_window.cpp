@@ -18,6 +18,8 @@
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/renderer.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
@@ -147,6 +149,89 @@ void BM_WindowClearOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowClearOnly)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+namespace {
+// A start from the hub into a level in a window of its own (so no shader has been drawn with
+// before in its GL context), each frame timed with its drawing: the slowest frame of the
+// start-up into the hub, and of the level's start, from the press on START through the cover
+// fading in and out to the chase under way. Run it with MESA_SHADER_CACHE_DISABLE=true for a
+// first launch, when no compiled shader is kept on disk.
+void BM_WindowLevelStart(benchmark::State& state) {
+  if (!frontend::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  frontend::WindowOptions o;
+  o.hidden = true;
+  std::unique_ptr<frontend::Window> window = frontend::Window::Open(o, error);
+  frontend::Renderer renderer;
+  if (!window || !renderer.Init(window->glsl(), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  const frontend::Look look = BenchLook(static_cast<int>(state.range(0)));
+  engine::log::SetStderr(false);
+  pursuit::content::RegisterMeshes();
+  pursuit::content::RegisterIcons();
+  pursuit::GameHost host{pursuit::GameOptions{}};
+  pursuit::SLS::Data().TutorDone.SetValue(1);
+  pursuit::SLS::Data().TimerLoseTutorDone.SetValue(1);
+  host.pointer().screenSize = size;
+  // The slowest of n frames, in milliseconds; stop(frame) may end them early.
+  auto slowest = [&](int n, auto stop) {
+    double worst = 0;
+    for (int i = 0; i < n && !stop(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      host.Frame(kFrame);
+      renderer.Draw(host.engine(), size, look);
+      glFinish();
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return worst;
+  };
+  // The active button of that name, or null.
+  auto button = [&](const char* name) -> const engine::RectTransform* {
+    for (const auto* b : host.engine().FindObjectsOfType<engine::Button>())
+      if (b->object().name == name && b->interactable) return b->object().GetComponent<engine::RectTransform>();
+    return nullptr;
+  };
+  auto click = [&](const engine::RectTransform& r) {
+    host.pointer().Press(r.ScreenRect().center());
+    host.pointer().Release(r.ScreenRect().center());
+  };
+  double startUp = 0, levelStart = 0;
+  for (auto _ : state) {
+    host.Start();
+    startUp = slowest(320, [] { return false; });
+    // START flies the camera to the set-up panel, whose PLAY starts the level.
+    const engine::RectTransform* start = button("StartButton");
+    if (!start) {
+      state.SkipWithError("no START button in the hub");
+      break;
+    }
+    click(*start);
+    slowest(400, [&] { return button("PlayButton") != nullptr; });
+    const engine::RectTransform* play = button("PlayButton");
+    if (!play) {
+      state.SkipWithError("no PLAY button after START");
+      break;
+    }
+    click(*play);
+    // Until the robber has driven two seconds of a chase in the new level.
+    int chased = 0;
+    levelStart = slowest(2000, [&] { return pursuit::Car::Robber && ++chased > 80; });
+    if (!pursuit::Car::Robber) state.SkipWithError("the level did not start");
+  }
+  state.counters["startUpMaxMs"] = startUp;
+  state.counters["levelStartMaxMs"] = levelStart;
+  LetGo(host);
+}
+// Argument: the quality. One start is what is measured: the second would find compiled shaders.
+BENCHMARK(BM_WindowLevelStart)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 namespace {

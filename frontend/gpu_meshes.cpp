@@ -29,6 +29,16 @@ void Release(GpuMesh& m) {
 
 GpuMeshes::~GpuMeshes() {
   for (auto& [name, mesh] : byName_) Release(mesh);
+  Release(speck_);
+}
+
+const GpuMesh& GpuMeshes::Speck() {
+  if (!speck_.vao) {
+    engine::Mesh m;
+    m.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, engine::Color::White());
+    speck_ = Upload(std::make_shared<const engine::Mesh>(std::move(m)), false);
+  }
+  return speck_;
 }
 
 GpuMesh GpuMeshes::Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing) {

@@ -34,12 +34,15 @@ class GpuMeshes {
   // The instance buffer each mesh's vertex array reads its per-instance attributes from.
   void SetInstanceBuffer(GLuint buffer) { instanceBuffer_ = buffer; }
   const GpuMesh& Get(const std::string& name);
+  // One small triangle, for draws that are to compile a program's code and show nothing.
+  const GpuMesh& Speck();
   // Points the instance attributes of mesh at byte offset of the instance buffer.
   void BindInstances(const GpuMesh& mesh, size_t byteOffset) const;
 
  private:
   GpuMesh Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing);
   std::unordered_map<std::string, GpuMesh> byName_;
+  GpuMesh speck_;
   std::unordered_set<std::string> reported_;
   GLuint instanceBuffer_ = 0;
   uint64_t libraryVersion_ = 0;

@@ -88,6 +88,12 @@ bool ParticleRenderer::Init(GlslTarget target, std::string& error) {
   return true;
 }
 
+void ParticleRenderer::Warm() {
+  vertices_.assign(3, Vertex{});  // three at one point: no pixel
+  FrameStats ignored;
+  Flush(glm::mat4(1.0f), ignored);
+}
+
 void ParticleRenderer::Flush(const glm::mat4& viewProj, FrameStats& stats) {
   if (vertices_.empty()) return;
   program_.Use();

@@ -24,6 +24,9 @@ class ParticleRenderer {
   bool Init(GlslTarget target, std::string& error);
   void Draw(const std::vector<ParticleItem>& effects, const glm::mat4& viewProj, const glm::mat4& view, FrameStats& stats);
   void DrawBlobShadows(const std::vector<MoverItem>& movers, const glm::mat4& viewProj, FrameStats& stats);
+  // Draws nothing, with the program, in the state the caller set, so a driver that compiles
+  // its code at a program's first draw does so now.
+  void Warm();
 
   struct Vertex {
     glm::vec3 position;

@@ -1,7 +1,9 @@
 #include "frontend/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <span>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_LIMITS
@@ -10,7 +12,31 @@
 namespace frontend {
 namespace {
 constexpr float kLowQualityScale = 0.75f;
+// How long a frame behind an opaque cover may spend compiling the programs' code ahead of
+// their first use (a software rasteriser or a phone's driver does so at a first draw, tens of
+// milliseconds each); a frame the player sees takes one step.
+constexpr double kCoveredWarmMilliseconds = 30;
+
+// The order programs are readied in: what the first frame after a cover needs first.
+enum class Part : uint8_t { kUi, kScene, kBlit };
+struct WarmStep {
+  Part part;
+  int step;
+};
+constexpr WarmStep kWarmWithShadows[] = {
+    {Part::kUi, 0},     {Part::kUi, 1},     {Part::kUi, 2},     {Part::kUi, 3},     {Part::kUi, 4},     {Part::kScene, 0},
+    {Part::kScene, 1},  {Part::kScene, 2},  {Part::kUi, 5},     {Part::kScene, 3},  {Part::kScene, 4},  {Part::kScene, 5},
+    {Part::kScene, 6},  {Part::kScene, 7},  {Part::kScene, 8},  {Part::kScene, 9},  {Part::kScene, 10}};
+constexpr WarmStep kWarmLow[] = {{Part::kUi, 0},    {Part::kUi, 1},    {Part::kUi, 2},    {Part::kUi, 3},
+                                 {Part::kUi, 4},    {Part::kScene, 0}, {Part::kScene, 1}, {Part::kBlit, 0},
+                                 {Part::kUi, 5},    {Part::kScene, 2}, {Part::kScene, 3}, {Part::kScene, 4},
+                                 {Part::kScene, 5}};
+
+glm::ivec2 Scaled(glm::ivec2 size) {
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * kLowQualityScale)))};
 }
+}  // namespace
 
 Renderer::~Renderer() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -43,13 +69,48 @@ void Renderer::EnsureScaledTarget(glm::ivec2 size) {
 void Renderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look) {
   stats_.Clear();
   if (size.x <= 0 || size.y <= 0) return;
+  const bool covered = ui_.Prepare(engine, size);
+  // Before the frame is cleared, so what the warming draws leave is wiped.
+  WarmUp(size, look.quality, covered ? kCoveredWarmMilliseconds : 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Behind an opaque cover over the whole screen the view would be drawn for nothing.
-  if (!ui_.Prepare(engine, size)) DrawView(engine, size, look);
+  // Behind an opaque cover over the whole screen the view would be drawn for nothing; its
+  // meshes go to the GPU meanwhile.
+  if (covered) scene_.Upload(engine);
+  else DrawView(engine, size, look);
   ui_.Flush(size, stats_);
+}
+
+void Renderer::WarmUp(glm::ivec2 size, int quality, double milliseconds) {
+  const std::span<const WarmStep> steps = quality >= 1 ? std::span<const WarmStep>(kWarmWithShadows) : std::span<const WarmStep>(kWarmLow);
+  if (quality != warmQuality_) warmQuality_ = quality, warmed_ = 0;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    if (warmed_ >= steps.size()) return;
+    const WarmStep& w = steps[warmed_++];
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    if (w.part == Part::kUi) {
+      ui_.Warm(w.step, size);
+      continue;
+    }
+    // The view draws into the smaller target at low quality.
+    if (quality < 1) {
+      const glm::ivec2 scaled = Scaled(size);
+      EnsureScaledTarget(scaled);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      glViewport(0, 0, scaled.x, scaled.y);
+      if (w.part == Part::kBlit) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        continue;
+      }
+    }
+    scene_.Warm(w.step, quality);
+  } while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < milliseconds);
 }
 
 void Renderer::DrawView(const engine::Engine& engine, glm::ivec2 size, const Look& look) {
@@ -58,8 +119,7 @@ void Renderer::DrawView(const engine::Engine& engine, glm::ivec2 size, const Loo
     return;
   }
   // Fewer pixels for the 3D view; the UI stays sharp at full size.
-  glm::ivec2 scaled(std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),
-                    std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * kLowQualityScale))));
+  const glm::ivec2 scaled = Scaled(size);
   EnsureScaledTarget(scaled);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, scaled.x, scaled.y);

@@ -1,5 +1,6 @@
 #pragma once
 // One frame of the window: the 3D view (at the quality's render scale) and the UI on top.
+// Every program's code is compiled ahead of its first use, mostly behind the load cover.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -38,11 +39,16 @@ class Renderer {
  private:
   void EnsureScaledTarget(glm::ivec2 size);
   void DrawView(const engine::Engine& engine, glm::ivec2 size, const Look& look);
+  // Readies the programs' code ahead of its first use, step by step, for about that long (at
+  // least one step) until every step is done.
+  void WarmUp(glm::ivec2 size, int quality, double milliseconds);
   SceneRenderer scene_;
   UiRenderer ui_;
   FrameStats stats_;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   glm::ivec2 fboSize_{0};
+  size_t warmed_ = 0;  // steps done
+  int warmQuality_ = -1;
 };
 
 // The frame as a PNG; false if the file cannot be written.

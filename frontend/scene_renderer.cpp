@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -365,16 +366,10 @@ glm::mat4 SceneRenderer::LightViewProj(const engine::Camera& camera, glm::vec3 t
 
 void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats) {
   if (footprint_.z <= 0 || footprint_.w <= 0) return;  // no lookup lands in the map
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
+  BeginShadows();
   glEnable(GL_SCISSOR_TEST);
   glScissor(footprint_.x, footprint_.y, footprint_.z, footprint_.w);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // thin slabs cast from both sides
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  shadow_.Use();
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (const Batch& b : casters_) {
     meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
@@ -382,17 +377,134 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
+  EndShadows();
+}
+
+void SceneRenderer::BeginShadows() {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin slabs cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow_.Use();
+}
+
+void SceneRenderer::EndShadows() { glDisable(GL_POLYGON_OFFSET_FILL); }
+
+void SceneRenderer::BeginOpaque() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view flips z, so outward faces wind clockwise on screen
+}
+
+void SceneRenderer::BeginSky() {
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+}
+
+void SceneRenderer::EndSky() {
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+// Over what is drawn, testing depth but leaving it: see-through meshes, shadows on the road,
+// particles. Meshes cull their back faces on top of this.
+void SceneRenderer::BeginBlended() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::Upload(const engine::Engine& engine) {
+  CollectScene(engine, items_);
+  for (const MeshItem& item : items_.meshes) meshes_.Get(item.renderer->mesh);
+}
+
+bool SceneRenderer::Warm(int step, int quality) {
+  enum Kind : uint8_t { kShadowMap, kOpaque, kSky, kSeeThrough, kParticles };
+  struct Step {
+    Kind kind;
+    uint8_t needs;
+  };
+  // First what a view needs at once; see-through meshes and effects come later.
+  static constexpr Step kWithShadows[] = {{kShadowMap, 0},          {kOpaque, kShadows},     {kOpaque, kShadows | kFog},
+                                          {kOpaque, 0},             {kOpaque, kFog},         {kSky, 0},
+                                          {kSeeThrough, kShadows},  {kSeeThrough, kShadows | kFog},
+                                          {kSeeThrough, 0},         {kSeeThrough, kFog},     {kParticles, 0}};
+  static constexpr Step kWithout[] = {{kOpaque, 0},      {kOpaque, kFog},      {kSky, 0},
+                                      {kSeeThrough, 0},  {kSeeThrough, kFog},  {kParticles, 0}};
+  const std::span<const Step> steps = quality >= 1 ? std::span<const Step>(kWithShadows) : std::span<const Step>(kWithout);
+  if (step < 0 || static_cast<size_t>(step) >= steps.size()) return false;
+  const Step& s = steps[static_cast<size_t>(step)];
+  // A zero model matrix puts the speck's corners at the eye's plane: nothing is rasterised.
+  const Instance none{};
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(none), &none, GL_STREAM_DRAW);
+  const GpuMesh& speck = meshes_.Speck();
+  auto drawSpeck = [&] {
+    meshes_.BindInstances(speck, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, speck.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  };
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  std::fill(std::begin(programReady_), std::end(programReady_), false);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  const Lighting lighting{};
+  switch (s.kind) {
+    case kShadowMap:
+      BeginShadows();
+      drawSpeck();
+      EndShadows();
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      break;
+    case kOpaque:
+      BeginOpaque();
+      UseMeshProgram(s.needs, lighting);
+      drawSpeck();
+      break;
+    case kSky:
+      BeginSky();
+      sky_.Use();
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);  // this one covers the frame: the caller clears it after
+      EndSky();
+      break;
+    case kSeeThrough:
+      BeginBlended();
+      glEnable(GL_CULL_FACE);
+      UseMeshProgram(s.needs, lighting);
+      drawSpeck();
+      break;
+    case kParticles:
+      BeginBlended();
+      particles_.Warm();
+      break;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return true;
 }
 
 // After the opaque meshes, at the far plane: only the pixels nothing covers are shaded.
 void SceneRenderer::DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats) {
   glm::mat4 inverse = glm::inverse(viewProj);
   if (!SkyShows(inverse, eye)) return;
-  glDisable(GL_CULL_FACE);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  BeginSky();
   sky_.Use();
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
@@ -401,8 +513,7 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+  EndSky();
 }
 
 void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats) {
@@ -440,12 +551,7 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view flips z, so outward faces wind clockwise on screen
+  BeginOpaque();
   Lighting lighting;
   lighting.viewProj = viewProj;
   lighting.lightViewProj = lightViewProj;
@@ -463,10 +569,7 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   DrawBatches(opaque_, lighting, stats);
   DrawSky(viewProj, eye, look, stats);
 
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
+  BeginBlended();
   if (!shadowMap) particles_.DrawBlobShadows(items_.movers, viewProj, stats);
   // Only the near side of a see-through solid: its far walls would darken the view through it.
   glEnable(GL_CULL_FACE);

@@ -35,8 +35,14 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init(GlslTarget target, std::string& error);
-  // Into the bound framebuffer, over the whole viewport of that size.
+  // Into the bound framebuffer, which the caller cleared, over the whole viewport of that size.
   void Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats);
+  // Puts what the loaded scenes draw on the GPU without drawing it (behind a cover).
+  void Upload(const engine::Engine& engine);
+  // Draws nothing into the bound framebuffer (and the shadow map), with the program and state
+  // of one kind of draw of the view at that quality (step 0, 1, ...), so a driver that
+  // compiles its code for them at their first draw does so now; false past the last step.
+  bool Warm(int step, int quality);
 
  private:
   // Which mesh program a batch needs.
@@ -67,6 +73,13 @@ class SceneRenderer {
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
   void DrawBatches(const std::vector<Batch>& batches, const Lighting& lighting, FrameStats& stats);
   void UseMeshProgram(uint8_t needs, const Lighting& lighting);
+  // The states the view's draws are made in.
+  void BeginShadows();
+  void EndShadows();
+  static void BeginOpaque();
+  static void BeginSky();
+  static void EndSky();
+  static void BeginBlended();
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
 
   GlProgram meshPrograms_[kPrograms], shadow_, sky_;

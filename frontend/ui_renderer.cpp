@@ -293,8 +293,7 @@ void UiRenderer::AssignBatches(size_t firstGroup) {
   }
 }
 
-void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
-  if (ordered_.empty()) return;
+void UiRenderer::BeginDrawing(glm::ivec2 size) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -306,18 +305,34 @@ void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  std::fill(std::begin(programReady_), std::end(programReady_), false);
+}
+
+void UiRenderer::UseBatch(uint8_t kind, bool opaque, glm::ivec2 size) {
+  GlProgram& program = programs_[kind];
+  program.Use();
+  if (!programReady_[kind]) {
+    programReady_[kind] = true;
+    glUniform2f(program.Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    if (kind == kSprite || kind == kGeneral) glUniform1i(program.Uniform("uSprites"), 0);
+    if (kind == kGlyph || kind == kGeneral) glUniform1i(program.Uniform("uGlyphs"), 1);
+  }
+  opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+}
+
+void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
+  if (clearTo_) {
+    // The cover itself: a clear gives its pixels without a program.
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(clearTo_->r, clearTo_->g, clearTo_->b, clearTo_->a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    clearTo_.reset();
+  }
+  if (ordered_.empty()) return;
+  BeginDrawing(size);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Vertex)), ordered_.data(), GL_STREAM_DRAW);
-  bool used[kKinds] = {};
   for (const Batch& b : batches_) {
-    GlProgram& program = programs_[b.kind];
-    program.Use();
-    if (!used[b.kind]) {
-      used[b.kind] = true;
-      glUniform2f(program.Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
-      if (b.kind == kSprite || b.kind == kGeneral) glUniform1i(program.Uniform("uSprites"), 0);
-      if (b.kind == kGlyph || b.kind == kGeneral) glUniform1i(program.Uniform("uGlyphs"), 1);
-    }
-    b.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    UseBatch(b.kind, b.opaque, size);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(b.count / 3);
@@ -325,6 +340,21 @@ void UiRenderer::Flush(glm::ivec2 size, FrameStats& stats) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   ordered_.clear();
+}
+
+bool UiRenderer::Warm(int step, glm::ivec2 size) {
+  static constexpr std::pair<uint8_t, bool> kSteps[] = {{kFlat, false}, {kFlat, true}, {kRound, false},
+                                                        {kGlyph, false}, {kSprite, false}, {kGeneral, false}};
+  if (step < 0 || step >= static_cast<int>(std::size(kSteps))) return false;
+  BeginDrawing(size);
+  const Vertex nothing{};  // three at one point: no pixel
+  const Vertex points[3] = {nothing, nothing, nothing};
+  glBufferData(GL_ARRAY_BUFFER, sizeof(points), points, GL_STREAM_DRAW);
+  UseBatch(kSteps[step].first, kSteps[step].second, size);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return true;
 }
 
 bool UiRenderer::Prepare(const engine::Engine& engine, glm::ivec2 size) {
@@ -354,6 +384,12 @@ bool UiRenderer::Prepare(const engine::Engine& engine, glm::ivec2 size) {
   bool covered = false;
   for (size_t i = groups_.size(); i-- > 0 && !covered;)
     if (coversScreen(groups_[i])) first = i, covered = true;
+  clearTo_.reset();
+  if (covered) {
+    const glm::vec4 c = vertices_[groups_[first].first].color;
+    clearTo_ = engine::Color{c.x, c.y, c.z, c.w};
+    ++first;
+  }
   AssignBatches(first);
   return covered;
 }

@@ -12,12 +12,14 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/color.h"
 #include "engine/ui/rect.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_program.h"
@@ -49,6 +51,10 @@ class UiRenderer {
   bool Prepare(const engine::Engine& engine, glm::ivec2 size);
   // Draws what Prepare laid out.
   void Flush(glm::ivec2 size, FrameStats& stats);
+  // Draws nothing, with the program and state of one kind of batch (step 0, 1, ...), so a
+  // driver that compiles its code for them at their first draw does so now; false past the
+  // last step.
+  bool Warm(int step, glm::ivec2 size);
 
   struct Vertex {
     glm::vec2 position;
@@ -94,6 +100,8 @@ class UiRenderer {
   // Quads after this start a new group, even of the same kind: a group's bounds stay tight.
   void BeginGroup() { grouped_ = false; }
   void AssignBatches(size_t firstGroup);
+  void BeginDrawing(glm::ivec2 size);
+  void UseBatch(uint8_t kind, bool opaque, glm::ivec2 size);
 
   // The program a quad needs, and whether it blends; a group is one of these.
   enum Kind : uint8_t { kFlat, kRound, kSprite, kGlyph, kGeneral, kKinds };
@@ -111,6 +119,7 @@ class UiRenderer {
   };
 
   GlProgram programs_[kKinds];
+  bool programReady_[kKinds] = {};  // its uniforms set for this drawing
   GLuint vao_ = 0, buffer_ = 0;
   SpriteAtlas sprites_;
   TextAtlas glyphs_;
@@ -118,6 +127,7 @@ class UiRenderer {
   std::vector<Group> groups_;
   std::vector<Batch> batches_;
   glm::vec2 screen_{0.0f};
+  std::optional<engine::Color> clearTo_;  // the colour of an opaque cover over the screen
   bool grouped_ = false;
   std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;

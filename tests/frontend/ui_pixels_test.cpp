@@ -228,7 +228,8 @@ TEST_F(UiPixels, OverlapsShowTheLaterQuadWhateverTheirKinds) {
 }
 
 // Under an opaque rect over the whole screen (the load cover at its darkest) nothing is
-// drawn, the 3D view included; a cover on its way out still shows what is under it.
+// drawn, the 3D view included, and the cover itself is a clear; a cover on its way out still
+// shows what is under it.
 TEST_F(UiPixels, AnOpaqueCoverOverTheScreenHidesAllBeneathIt) {
   Button({40, 60}, {80, 50}, {1, 0, 0, 1});
   engine::RectTransform& r = engine::Widget(*canvas, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -236,8 +237,7 @@ TEST_F(UiPixels, AnOpaqueCoverOverTheScreenHidesAllBeneathIt) {
   cover.color = {0, 0, 0, 1};
   Draw();
   EXPECT_TRUE(Near(At(80, 85), {0, 0, 0}));
-  EXPECT_EQ(renderer_->stats().drawCalls, 1) << "the cover alone";
-  EXPECT_EQ(renderer_->stats().triangles, 2);
+  EXPECT_EQ(renderer_->stats().drawCalls, 0);
   cover.color.a = 0.5f;
   Draw();
   EXPECT_TRUE(Near(At(80, 85), {128, 0, 0}, 3)) << "the button through the fading cover";
