@@ -15,7 +15,7 @@ constexpr float kLowQualityScale = 0.75f;
 // How long a frame behind an opaque cover may spend compiling the programs' code ahead of
 // their first use (a software rasteriser or a phone's driver does so at a first draw, tens of
 // milliseconds each); a frame the player sees takes one step.
-constexpr double kCoveredWarmMilliseconds = 30;
+constexpr double kCoveredWarmMilliseconds = 20;
 
 // The order programs are readied in: what the first frame after a cover needs first.
 enum class Part : uint8_t { kUi, kScene, kBlit };
@@ -70,8 +70,9 @@ void Renderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& l
   stats_.Clear();
   if (size.x <= 0 || size.y <= 0) return;
   const bool covered = ui_.Prepare(engine, size);
-  // Before the frame is cleared, so what the warming draws leave is wiped.
-  WarmUp(size, look.quality, covered ? kCoveredWarmMilliseconds : 0);
+  // Before the frame is cleared, so what the warming draws leave is wiped; the first frame
+  // goes out at once.
+  if (drawn_++ > 0) WarmUp(size, look.quality, covered ? kCoveredWarmMilliseconds : 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1);

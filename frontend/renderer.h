@@ -48,6 +48,7 @@ class Renderer {
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   glm::ivec2 fboSize_{0};
   size_t warmed_ = 0;  // steps done
+  uint64_t drawn_ = 0;  // frames
   int warmQuality_ = -1;
 };
 
