@@ -171,7 +171,9 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // A texel until the first shadow is drawn: a view without the map (low quality) never
+  // pays for its four megabytes.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -185,8 +187,6 @@ bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // Each frame clears and draws only the texels the view looks up; the rest start far.
-  if (complete) glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     error = "the shadow map's framebuffer is incomplete";
@@ -383,6 +383,15 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
 
 void SceneRenderer::BeginShadows() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  if (!shadowMapSized_) {
+    shadowMapSized_ = true;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Each frame clears and draws only the texels the view looks up; the rest start far.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
   glViewport(0, 0, shadowSize_, shadowSize_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -95,6 +95,7 @@ class SceneRenderer {
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 1024;
+  bool shadowMapSized_ = false;  // given its size at its first use
   glm::ivec4 footprint_{0};  // x, y, width, height in texels; nothing else is drawn or cleared
 };
 

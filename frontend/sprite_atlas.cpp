@@ -64,8 +64,11 @@ void SpriteAtlas::Init() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   const int size = kCell * kCells;
-  std::vector<uint8_t> clear(static_cast<size_t>(size) * size * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Cleared a row of cells at a time: no buffer the size of the atlas.
+  const std::vector<uint8_t> clear(static_cast<size_t>(size) * kCell * 4, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = 0; y < size; y += kCell) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, kCell, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,6 @@
 #pragma once
-// Glyphs of the game's font rendered once per pixel size into one texture, so labels are
-// quads. The font and its metrics are those of engine::FontMetrics.
+// Glyphs of the game's font rendered once per pixel size into one texture of their coverage
+// (read as alpha), so labels are quads. The font and its metrics are those of engine::FontMetrics.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -46,6 +46,7 @@ class TextAtlas {
   GLuint texture_ = 0;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
+  std::vector<uint8_t> coverage_;  // a glyph's alpha on its way to the atlas
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool full_ = false;
   bool ttfStarted_ = false;
