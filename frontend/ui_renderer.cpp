@@ -225,28 +225,43 @@ void UiRenderer::DrawText(const engine::Text& text, engine::Rect r, float scale,
   }
 }
 
-void UiRenderer::Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed) {
-  if (o.destroyed() || !o.activeSelf()) return;
-  if (&o != &canvas.object() && o.GetComponent<engine::Canvas>()) return;  // drawn as its own canvas
-  pressed = pressed || &o == press.object;
-  const float darken = pressed ? kPressedDarken : 1.0f;
-  for (const auto& c : o.components()) {
-    if (!c->enabled() || c->destroyed()) continue;
-    const auto* rect = o.GetComponent<engine::RectTransform>();
-    if (!rect) break;
-    if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-      engine::Rect r = rect->ScreenRect();
-      DrawImage(*image, pressed ? Shrink(r, press.rect, kPressedScale) : r, darken, Mirror(o));
-    } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-      engine::Rect r = rect->ScreenRect();
-      float scale = canvas.scaleFactor() * (pressed ? kPressedScale : 1.0f);
-      DrawText(*text, pressed ? Shrink(r, press.rect, kPressedScale) : r, scale, darken);
+// The canvas's lists, depth first: each object's rect worked out once from its parent's, a
+// pressed button's look passed down to what is under it.
+void UiRenderer::DrawCanvas(const engine::Canvas& canvas, const Press& press) {
+  const engine::CanvasTree& tree = canvas.tree();
+  const float scale = canvas.scaleFactor();
+  const glm::vec2 size = canvas.size();
+  worlds_.resize(tree.nodes.size());
+  pressed_.resize(tree.nodes.size());
+  engine::Rect pressRect{};
+  for (uint32_t i = 0; i < tree.nodes.size();) {
+    const engine::CanvasTree::Node& node = tree.nodes[i];
+    const engine::SceneObject& o = *node.object;
+    if (o.destroyed() || !o.activeSelf()) {
+      i = node.end;
+      continue;
     }
+    const bool root = node.parent == engine::CanvasTree::kNone;
+    // A canvas drives its own rect; an object without one lays its children out in its parent's.
+    const engine::Rect parentWorld = root ? engine::Rect{0, 0, size.x, size.y} : worlds_[node.parent];
+    const engine::Rect world = node.rect && !root ? node.rect->WorldRectIn(parentWorld) : parentWorld;
+    worlds_[i] = world;
+    const engine::Rect r{world.x * scale, world.y * scale, world.width * scale, world.height * scale};
+    const bool isPress = &o == press.object && node.rect;  // a press needs a rect to land on
+    if (isPress) pressRect = r;
+    const bool pressed = (!root && pressed_[node.parent]) || isPress;
+    pressed_[i] = pressed;
+    const float darken = pressed ? kPressedDarken : 1.0f;
+    for (uint32_t g = node.firstGraphic; node.rect && g < node.firstGraphic + node.graphicCount; ++g) {
+      const engine::CanvasTree::Item& item = tree.graphics[g];
+      if (!item.graphic->enabled() || item.graphic->destroyed()) continue;
+      const engine::Rect at = pressed ? Shrink(r, pressRect, kPressedScale) : r;
+      if (item.image) DrawImage(*item.image, at, darken, Mirror(o));
+      else if (item.text) DrawText(*item.text, at, scale * (pressed ? kPressedScale : 1.0f), darken);
+    }
+    ++i;
   }
-  for (const auto& child : o.children()) Walk(*child, canvas, press, pressed);
 }
-
-void UiRenderer::DrawCanvas(const engine::Canvas& canvas, const Press& press) { Walk(canvas.object(), canvas, press, false); }
 
 namespace {
 // Strictly: rects that only touch share no pixel.
@@ -368,8 +383,7 @@ bool UiRenderer::Prepare(const engine::Engine& engine, glm::ivec2 size) {
   Press press;
   if (const engine::UiEvents* ui = engine::UiEvents::Current())
     if (const engine::SceneObject* o = ui->pressed())
-      if (const auto* button = o->GetComponent<engine::Button>(); button && button->interactable)
-        if (const auto* rect = o->GetComponent<engine::RectTransform>()) press = {o, rect->ScreenRect()};
+      if (const auto* button = o->GetComponent<engine::Button>(); button && button->interactable) press.object = o;
   for (const engine::Canvas* canvas : canvases_) DrawCanvas(*canvas, press);
   // Labels hidden a moment (a blinking prompt, a closed panel) keep theirs.
   constexpr uint64_t kKeepFrames = 300;

@@ -67,8 +67,7 @@ class UiRenderer {
 
  private:
   struct Press {
-    const engine::SceneObject* object = nullptr;
-    engine::Rect rect;
+    const engine::SceneObject* object = nullptr;  // the button under a press
   };
   // A label's glyphs at one pixel size, in pixels: kept while its text, size and the atlas
   // stay the same, so a steady label is placed without decoding, lookups or allocations.
@@ -93,7 +92,6 @@ class UiRenderer {
   };
   const Layout& LayOut(const engine::Text& text, float exact);
   void DrawCanvas(const engine::Canvas& canvas, const Press& press);
-  void Walk(const engine::SceneObject& o, const engine::Canvas& canvas, const Press& press, bool pressed);
   void DrawImage(const engine::Image& image, engine::Rect r, float darken, glm::bvec2 mirror);
   void DrawText(const engine::Text& text, engine::Rect r, float scale, float darken);
   void Quad(engine::Rect r, glm::vec4 uv, glm::vec4 color, float radius, float mode, glm::vec2 fill);
@@ -131,6 +129,8 @@ class UiRenderer {
   bool grouped_ = false;
   std::vector<glm::vec2> rim_;  // offsets of a label's dark copies, kept to spare allocations
   std::vector<engine::Canvas*> canvases_;
+  std::vector<engine::Rect> worlds_;  // by node of the canvas drawn, canvas units
+  std::vector<uint8_t> pressed_;      // by node: at or under the pressed button
   // By label; one not drawn for a while is dropped. A label made where a freed one was is
   // checked like any other: its layout is used only for the same text and size.
   std::unordered_map<const engine::Text*, Layout> layouts_;

@@ -120,6 +120,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
   p.children_.push_back(std::make_unique<SceneObject>(*p.scene_, std::move(name)));
   SceneObject& o = *p.children_.back();
   o.parent_ = &p;
+  p.TouchTree();
   o.activeInHierarchy_ = p.activeInHierarchy_;
   o.destroyed_ = p.destroyed_;  // goes with a parent that is being destroyed, unwoken
   Register(o);
@@ -240,6 +241,7 @@ void Engine::Reparent(SceneObject& o, SceneObject* parent, bool worldPositionSta
   auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &o; });
   std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
+  if (o.parent_) o.parent_->TouchTree();
   const int hooked = static_cast<int>(o.hookedBelow_);
   if (o.parent_ && hooked) o.parent_->AddHooked(-hooked);
   if (parent && hooked) parent->AddHooked(hooked);
@@ -248,6 +250,7 @@ void Engine::Reparent(SceneObject& o, SceneObject* parent, bool worldPositionSta
   Scene* scene = parent ? parent->scene_ : o.scene_;
   (parent ? parent->children_ : scene->roots_).push_back(std::move(owned));
   o.parent_ = parent;
+  if (parent) parent->TouchTree();
   o.transform_.MarkStale();
   if (scene != o.scene_) {
     struct SetScene {
@@ -335,6 +338,7 @@ void Engine::DestroyNow(SceneObject& object) {
     orderDirty_ = true;  // the lists point into what is freed now
     if (object.parent_) object.parent_->AddHooked(-static_cast<int>(object.hookedBelow_));
   }
+  if (object.parent_) object.parent_->TouchTree();
   from.erase(it);
 }
 
@@ -362,6 +366,7 @@ void Engine::FlushDestroys() {
         c->object_->AddHooked(-1);
         orderDirty_ = true;
       }
+      c->object_->TouchTree();
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const auto& p) { return p.get() == c; });
     }

@@ -39,11 +39,16 @@ void SceneObject::AddHooked(int delta) {
     o->hookedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->hookedBelow_) + delta);
 }
 
+void SceneObject::TouchTree() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->treeVersion_;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   c->object_ = this;
   c->hooks_ = hooks;
   c->started_ = hooks == 0;  // nothing to start, and the frame never visits it
   components_.push_back(std::move(c));
+  TouchTree();
   Engine& e = engine();
   if (hooks) {
     AddHooked(1);

@@ -83,6 +83,11 @@ class SceneObject final : public Object {
   SceneObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
+  // Changes whenever an object or a component is added to, removed from or moved within
+  // this object's tree (not when one is activated or enabled): what a cache of the tree,
+  // such as a canvas's lists, keys on.
+  uint64_t treeVersion() const { return treeVersion_; }
+
  private:
   // dynamic_cast<T*>, minus the walk up the class tree, names compared, that it makes for
   // each component that is no T: whether a class is a T is kept by its type_info, in a small
@@ -106,6 +111,7 @@ class SceneObject final : public Object {
   friend class Component;
   void Attach(std::unique_ptr<Component> c, uint8_t hooks);
   void AddHooked(int delta);  // to hookedBelow_ here and up the parents
+  void TouchTree();           // a new treeVersion here and up the parents
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -120,6 +126,7 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t hookedBelow_ = 0;  // components with per-frame hooks in this subtree
+  uint64_t treeVersion_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

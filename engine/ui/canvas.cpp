@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_object.h"
 #include "engine/input/pointer.h"
 
 namespace engine {
@@ -26,6 +27,16 @@ float Canvas::scaleFactor() const {
   const float asked = wider && matchOnWiderScreens ? *matchOnWiderScreens : matchWidthOrHeight;
   float match = std::clamp(std::isfinite(asked) ? asked : 0.5f, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+const CanvasTree& Canvas::tree() const {
+  const uint64_t version = object().treeVersion();
+  if (!treeBuilt_ || version != treeVersion_) {
+    tree_.Build(object());
+    treeVersion_ = version;
+    treeBuilt_ = true;
+  }
+  return tree_;
 }
 
 glm::vec2 Canvas::size() const {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
+#include "engine/ui/canvas_tree.h"
 
 namespace engine {
 
@@ -30,8 +31,15 @@ class Canvas : public Component {
   float scaleFactor() const;
   glm::vec2 size() const;  // canvas units
 
+  // Its objects and graphics as lists, kept until its tree changes, so that drawing and hit
+  // tests walk them without testing types frame after frame.
+  const CanvasTree& tree() const;
+
  private:
   std::optional<glm::vec2> screenSize_;
+  mutable CanvasTree tree_;
+  mutable uint64_t treeVersion_ = 0;
+  mutable bool treeBuilt_ = false;
 };
 
 }  // namespace engine

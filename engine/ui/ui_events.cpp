@@ -24,31 +24,35 @@ SceneObject* HandlerFrom(SceneObject* o) {
   return nullptr;
 }
 
-// Depth-first with each parent rect worked out once: the last hit is the topmost. A nested
-// canvas is left out; it takes its own turn. One pass over the components, since type tests
-// are the cost here.
-void TopmostHit(SceneObject& o, const Rect& parentWorld, glm::vec2 canvasPoint, bool root, SceneObject*& top) {
-  if (!o.activeInHierarchy() || o.destroyed()) return;
-  const RectTransform* rect = nullptr;
-  const Graphic* graphic = nullptr;
-  for (const auto& c : o.components()) {
-    const Component* comp = c.get();
-    if (dynamic_cast<const Canvas*>(comp)) {
-      if (!root) return;
+// Depth-first over the canvas's lists with each parent rect worked out once: the last hit
+// is the topmost. A nested canvas is not in them; it takes its own turn.
+SceneObject* TopmostHit(const Canvas& canvas, glm::vec2 canvasPoint, std::vector<Rect>& worlds) {
+  const CanvasTree& tree = canvas.tree();
+  const glm::vec2 size = canvas.size();
+  worlds.resize(tree.nodes.size());
+  SceneObject* top = nullptr;
+  for (uint32_t i = 0; i < tree.nodes.size();) {
+    const CanvasTree::Node& node = tree.nodes[i];
+    SceneObject& o = *node.object;
+    if (!o.activeInHierarchy() || o.destroyed()) {
+      i = node.end;
       continue;
     }
-    if (const auto* r = dynamic_cast<const RectTransform*>(comp)) {
-      if (!rect) rect = r;
-      continue;
+    const bool root = node.parent == CanvasTree::kNone;
+    // A canvas drives its own rect.
+    const Rect parentWorld = root ? Rect{0, 0, size.x, size.y} : worlds[node.parent];
+    const Rect world = node.rect && !root ? node.rect->WorldRectIn(parentWorld) : parentWorld;
+    worlds[i] = world;
+    const Graphic* graphic = nullptr;
+    for (uint32_t g = node.firstGraphic; !graphic && g < node.firstGraphic + node.graphicCount; ++g) {
+      const Graphic* candidate = tree.graphics[g].graphic;
+      if (candidate->raycastTarget && candidate->isActiveAndEnabled()) graphic = candidate;
     }
-    const auto* g = dynamic_cast<const Graphic*>(comp);
-    if (g && !graphic && g->raycastTarget && g->isActiveAndEnabled()) graphic = g;
+    // Without a rect, TakesHits says so once and declines.
+    if (graphic && world.Contains(canvasPoint) && (node.rect || graphic->TakesHits())) top = &o;
+    ++i;
   }
-  // A canvas drives its own rect.
-  Rect world = rect && !root ? rect->WorldRectIn(parentWorld) : parentWorld;
-  // Without a rect, TakesHits says so once and declines.
-  if (graphic && world.Contains(canvasPoint) && (rect || graphic->TakesHits())) top = &o;
-  for (const auto& child : o.children()) TopmostHit(*child, world, canvasPoint, false, top);
+  return top;
 }
 
 // Scene order of two objects of one engine: scenes in load order, then depth-first.
@@ -133,10 +137,7 @@ SceneObject* UiEvents::Raycast(glm::vec2 screenPos) const {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
     if (!canvas->isActiveAndEnabled()) continue;
-    glm::vec2 size = canvas->size();
-    SceneObject* top = nullptr;
-    TopmostHit(canvas->object(), {0, 0, size.x, size.y}, screenPos / canvas->scaleFactor(), true, top);
-    if (top) return top;
+    if (SceneObject* top = TopmostHit(*canvas, screenPos / canvas->scaleFactor(), worlds_)) return top;
   }
   return nullptr;
 }

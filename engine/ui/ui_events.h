@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ class UiEvents {
   Subscription dispatch_;
   // Buffers kept for their capacity; a hit test and a dispatch allocate nothing once warm.
   mutable std::vector<Canvas*> canvases_;
+  mutable std::vector<Rect> worlds_;  // by node of the canvas hit-tested, canvas units
   std::vector<PointerEvent> events_;
   std::vector<Ref<Component>> receivers_;
 };

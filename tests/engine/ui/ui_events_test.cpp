@@ -203,6 +203,34 @@ TEST_F(UiEventsTest, ButtonGoneMidPressGetsNothing) {
   }
 }
 
+// A canvas keeps its tree as lists between frames: every change to the tree shows in the very
+// next hit test, made in the same frame or after its end.
+TEST_F(UiEventsTest, HitsFollowTheCanvasTreeAsItChanges) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& under = Box(canvas, "under", 0, 0, 400, 400);
+  const glm::vec2 at{100, 100};
+  EXPECT_EQ(ui.Raycast(at), &under);
+  SceneObject& over = Box(canvas, "over", 50, 50, 100, 100);
+  EXPECT_EQ(ui.Raycast(at), &over) << "a widget added since the last hit test";
+  SceneObject& elsewhere = engine.CreateObject("Elsewhere");
+  over.transform().SetParent(&elsewhere.transform(), false);
+  EXPECT_EQ(ui.Raycast(at), &under) << "moved out of the canvas";
+  over.transform().SetParent(&under.transform(), false);
+  EXPECT_EQ(ui.Raycast(at), &over) << "moved back, under another widget";
+  over.SetActive(false);
+  EXPECT_EQ(ui.Raycast(at), &under) << "deactivated";
+  over.SetActive(true);
+  engine.Destroy(*over.GetComponent<Image>());
+  engine.Frame(kDt);
+  EXPECT_EQ(ui.Raycast(at), &under) << "its image destroyed";
+  over.AddComponent<Text>();
+  EXPECT_EQ(ui.Raycast(at), &over) << "a label added";
+  engine.Destroy(over);
+  EXPECT_EQ(ui.Raycast(at), &under) << "being destroyed";
+  engine.Frame(kDt);
+  EXPECT_EQ(ui.Raycast(at), &under) << "gone";
+}
+
 TEST_F(UiEventsTest, HitsAreInScreenPixelsOnAScaledCanvas) {
   pointer.screenSize = {540, 960};  // canvas scale 0.5
   SceneObject& canvas = MakeCanvas();
