@@ -32,19 +32,23 @@ GpuMeshes::~GpuMeshes() {
   Release(speck_);
 }
 
+GpuMesh GpuMeshes::Make(const engine::Mesh& mesh) { return Upload(mesh, false); }
+
+void GpuMeshes::Free(GpuMesh& mesh) { Release(mesh); }
+
 const GpuMesh& GpuMeshes::Speck() {
   if (!speck_.vao) {
     engine::Mesh m;
     m.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, engine::Color::White());
-    speck_ = Upload(std::make_shared<const engine::Mesh>(std::move(m)), false);
+    speck_ = Upload(m, false);
   }
   return speck_;
 }
 
-GpuMesh GpuMeshes::Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing) {
+GpuMesh GpuMeshes::Upload(const engine::Mesh& source, bool missing) {
+  const engine::Mesh* mesh = &source;
   GpuMesh g;
   g.missing = missing;
-  g.source = mesh;
   if (!mesh->positions.empty()) {
     glm::vec3 lo = mesh->positions[0], hi = lo;
     for (glm::vec3 p : mesh->positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
@@ -101,7 +105,9 @@ const GpuMesh& GpuMeshes::Get(const std::string& name) {
     box.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), engine::Color{1, 0, 1, 1});
     mesh = std::make_shared<const engine::Mesh>(std::move(box));
   }
-  return byName_.emplace(name, Upload(std::move(mesh), missing)).first->second;
+  GpuMesh& g = byName_.emplace(name, Upload(*mesh, missing)).first->second;
+  g.source = std::move(mesh);
+  return g;
 }
 
 void GpuMeshes::BindInstances(const GpuMesh& mesh, size_t byteOffset) const {

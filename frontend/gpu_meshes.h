@@ -36,11 +36,14 @@ class GpuMeshes {
   const GpuMesh& Get(const std::string& name);
   // One small triangle, for draws that are to compile a program's code and show nothing.
   const GpuMesh& Speck();
+  // A mesh of the caller's own on the GPU, with the same vertex layout; the caller frees it.
+  GpuMesh Make(const engine::Mesh& mesh);
+  static void Free(GpuMesh& mesh);
   // Points the instance attributes of mesh at byte offset of the instance buffer.
   void BindInstances(const GpuMesh& mesh, size_t byteOffset) const;
 
  private:
-  GpuMesh Upload(std::shared_ptr<const engine::Mesh> mesh, bool missing);
+  GpuMesh Upload(const engine::Mesh& mesh, bool missing);
   std::unordered_map<std::string, GpuMesh> byName_;
   GpuMesh speck_;
   std::unordered_set<std::string> reported_;

@@ -199,11 +199,22 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
                                  float fogStart) {
   keyed_.clear();
   casterList_.clear();
+  cellCasters_.clear();
   glm::vec2 heights(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
   const Frustum view(viewProj);
   const FrustumCorners corners(glm::inverse(viewProj));
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
+  // What the shadow map and fog need at a sphere: outside the map's box every lookup is lit;
+  // nearer than the fog starts it adds nothing.
+  auto needsAt = [&](glm::vec3 centre, float radius, float distance, glm::vec2 h) {
+    uint8_t needs = 0;
+    if (lightViewProj && light.Sees(centre, radius + kMargin)) needs |= kShadows;
+    if (distance + radius > fogStart - kMargin && FarthestInView(corners, eye, h) > fogStart - kMargin) needs |= kFog;
+    return needs;
+  };
+  merged_.BeginFrame();
   for (const MeshItem& item : items_.meshes) {
+    if (merged_.Covers(*item.renderer, item.model)) continue;  // its cell draws it
     const GpuMesh& mesh = meshes_.Get(item.renderer->mesh);
     glm::vec3 centre;
     float radius;
@@ -227,12 +238,24 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[3] = c.a;
     k.transparent = c.a < 0.999f;
     k.distance = glm::distance(centre, eye);
-    // Outside the map's box every lookup is lit; nearer than the fog starts it adds nothing.
-    k.needs = 0;
-    if (lightViewProj && light.Sees(centre, radius + kMargin)) k.needs |= kShadows;
-    if (k.distance + radius > fogStart - kMargin && FarthestInView(corners, eye, h) > fogStart - kMargin) k.needs |= kFog;
+    k.needs = needsAt(centre, radius, k.distance, h);
     k.groupNearest = k.distance;
     keyed_.push_back(k);
+  }
+  // The merged cells the view sees, and those that cast into it.
+  cellDraws_.clear();
+  for (const MergedMeshes::Cell& cell : merged_.cells()) {
+    float nearest = 0;
+    const uint32_t intact = merged_.Intact(cell, eye, nearest);
+    if (intact == 0) continue;
+    if (lightViewProj && cell.casterCount > 0 && light.Sees(cell.centre, cell.radius) &&
+        ShadowFallsInView(view, cell.centre, cell.radius, toSun))
+      cellCasters_.push_back({&cell.mesh, 0, 0, 1, &cell});
+    if (!view.Sees(cell.centre, cell.radius)) continue;
+    heights = {std::min(heights.x, cell.heights.x), std::max(heights.y, cell.heights.y)};
+    const float distance = glm::distance(cell.centre, eye);
+    cellDraws_.push_back({&cell.mesh, needsAt(cell.centre, cell.radius, distance, cell.heights), 0, 1, &cell, nearest});
+    meshesDrawn_ += static_cast<int>(intact);
   }
   // Software rasterisers shade only what the depth test lets through: draw near to far, a
   // batch (a mesh for one program) by its nearest instance. Transparent things go last, far
@@ -261,32 +284,43 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
+  // The cells' one instance: where their vertices already are, in their own colours.
+  Instance identity{};
+  std::memcpy(identity.model, glm::value_ptr(glm::mat4(1.0f)), sizeof(identity.model));
+  std::fill(std::begin(identity.color), std::end(identity.color), 1.0f);
+  instances_.push_back(identity);
   for (const Keyed& k : keyed_) {
     auto& list = k.transparent ? transparent_ : opaque_;
     if (list.empty() || list.back().mesh != k.mesh || list.back().needs != k.needs)
-      list.push_back({k.mesh, k.needs, instances_.size(), 0});
+      list.push_back({k.mesh, k.needs, instances_.size(), 0, nullptr, k.groupNearest});
     ++list.back().count;
     instances_.push_back(k.instance);
   }
+  // The cells among the other opaque batches, near to far.
+  opaque_.insert(opaque_.end(), cellDraws_.begin(), cellDraws_.end());
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   // Shadow casters after the drawn instances, batched by mesh the same way: those that reach
   // the texels the view can look up.
   footprint_ = glm::ivec4(0);
   if (lightViewProj && ShadowFootprint(corners, *lightViewProj, std::max(heights.x, kLowestGround), heights.y)) {
     const glm::vec2 lo = glm::vec2(footprint_.x, footprint_.y) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
     const glm::vec2 hi = glm::vec2(footprint_.x + footprint_.z, footprint_.y + footprint_.w) / static_cast<float>(shadowSize_) * 2.0f - 1.0f;
-    std::erase_if(casterList_, [&](const auto& caster) {
-      const GpuMesh& mesh = *caster.first;
-      const glm::mat4 model = glm::make_mat4(caster.second.model);
-      glm::vec3 centre;
-      float radius;
-      WorldSphere(mesh, model, centre, radius);
-      // The map is an orthographic view: a sphere is a disc of the same size on it.
+    // The map is an orthographic view: a sphere is a disc of the same size on it.
+    auto outside = [&](glm::vec3 centre, float radius) {
       const glm::vec2 at(*lightViewProj * glm::vec4(centre, 1.0f));
       const float r = radius / kShadowRadius;
       return at.x + r < lo.x || at.x - r > hi.x || at.y + r < lo.y || at.y - r > hi.y;
+    };
+    std::erase_if(casterList_, [&](const auto& caster) {
+      glm::vec3 centre;
+      float radius;
+      WorldSphere(*caster.first, glm::make_mat4(caster.second.model), centre, radius);
+      return outside(centre, radius);
     });
+    std::erase_if(cellCasters_, [&](const Batch& b) { return outside(b.cell->centre, b.cell->radius); });
   } else {
     casterList_.clear();
+    cellCasters_.clear();
   }
   std::stable_sort(casterList_.begin(), casterList_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [mesh, inst] : casterList_) {
@@ -342,6 +376,10 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Lightin
   for (const Batch& b : batches) {
     if (b.needs != using_) UseMeshProgram(b.needs, lighting), using_ = b.needs;
     meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
+    if (b.cell) {
+      merged_.Draw(*b.cell, false, stats);
+      continue;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
@@ -371,6 +409,10 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats
   glScissor(footprint_.x, footprint_.y, footprint_.z, footprint_.w);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (const Batch& b : cellCasters_) {
+    meshes_.BindInstances(*b.mesh, 0);  // the identity instance
+    merged_.Draw(*b.cell, true, stats);
+  }
   for (const Batch& b : casters_) {
     meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
@@ -438,6 +480,7 @@ void SceneRenderer::BeginBlended() {
 }
 
 void SceneRenderer::Upload(const engine::Engine& engine) {
+  merged_.Sync(engine, meshes_);
   CollectScene(engine, items_);
   for (const MeshItem& item : items_.meshes) meshes_.Get(item.renderer->mesh);
 }
@@ -534,6 +577,7 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
+  merged_.Sync(engine, meshes_);
   CollectScene(engine, items_);
 
   glm::vec3 toSun = items_.light ? -items_.lightForward : kDefaultToSun;
@@ -552,8 +596,9 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glm::vec3 eye = camera->transform().position();
   glm::mat4 lightViewProj(1.0f);
   if (shadowMap) lightViewProj = LightViewProj(*camera, toSun);
+  meshesDrawn_ = 0;
   BuildBatches(viewProj, shadowMap ? &lightViewProj : nullptr, eye, toSun, look.fogStart);
-  stats.meshes += static_cast<int>(keyed_.size());
+  stats.meshes += static_cast<int>(keyed_.size()) + meshesDrawn_;
   if (shadowMap) ShadowPass(lightViewProj, stats);
 
   // The caller cleared the target.

@@ -1,5 +1,6 @@
 #pragma once
-// The 3D view through the main camera: sky, meshes instanced by mesh, the sun's shadow map
+// The 3D view through the main camera: sky, the static scenery merged into a few buffers (see
+// MergedMeshes) and other meshes instanced by mesh, the sun's shadow map
 // (or blob shadows), fog, and the particle billboards. Each batch is drawn with the program
 // its meshes need: without the shadow map's lookup where the map does not reach them, without
 // fog where they lie nearer than it starts. A mesh casts into the map only where its shadow
@@ -15,6 +16,7 @@
 #include "frontend/gl_program.h"
 #include "frontend/gpu_meshes.h"
 #include "frontend/look.h"
+#include "frontend/merged_meshes.h"
 #include "frontend/particle_renderer.h"
 #include "frontend/scene_walk.h"
 
@@ -51,6 +53,8 @@ class SceneRenderer {
     const GpuMesh* mesh;
     uint8_t needs;
     size_t first, count;  // in instances_
+    const MergedMeshes::Cell* cell = nullptr;  // a cell of merged scenery, drawn by merged_
+    float nearest = 0;                         // metres from the eye, for the order of drawing
   };
   struct Keyed {
     const GpuMesh* mesh;
@@ -85,6 +89,9 @@ class SceneRenderer {
   GlProgram meshPrograms_[kPrograms], shadow_, sky_;
   bool programReady_[kPrograms] = {};  // its uniforms set this frame
   GpuMeshes meshes_;
+  MergedMeshes merged_;
+  std::vector<Batch> cellDraws_, cellCasters_;
+  int meshesDrawn_ = 0;  // members of the cells drawn this frame
   ParticleRenderer particles_;
   SceneItems items_;
   std::vector<Keyed> keyed_;

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/static_batch.h"
 #include "engine/view/mesh_renderer.h"
+#include "engine/view/static_meshes.h"
 
 namespace pursuit::content {
 namespace {
@@ -113,8 +114,10 @@ void Buildings(engine::SceneObject& town, const town::TownLayout& t) {
 
 engine::SceneObject& BuildTown(engine::Scene& scene, const town::TownLayout& t, std::string_view fileName) {
   engine::SceneObject& town = scene.CreateObject("Town");
-  // The ground, kerbs, railings and houses never move: one physics object per layer.
+  // The ground, kerbs, railings and houses never move: one physics object per layer, and a
+  // few large buffers for the window to draw.
   town.AddComponent<engine::StaticBatch>();
+  town.AddComponent<engine::StaticMeshes>();
   Ground(town, t);
   Roads(town, t, fileName);
   Water(town, t);

@@ -12,6 +12,7 @@
 #include "engine/view/camera.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/mesh_renderer.h"
+#include "engine/view/static_meshes.h"
 #include "frontend/renderer.h"
 #include "tests/frontend/gl_fixture.h"
 
@@ -81,6 +82,45 @@ TEST_F(ScenePixels, AnUnknownMeshDrawsMagentaAndIsReportedOnce) {
   EXPECT_LT(c.y, 40) << "magenta, whatever the renderer's colour";
   Centre();
   EXPECT_EQ(logs.Count("no mesh named \"no_such_mesh\"; drawing a magenta box"), 1u);
+}
+
+// Scenery under a StaticMeshes is drawn from merged buffers; a member changed since (its
+// colour, its place, switched off) shows as it is now, the others as before.
+TEST_F(ScenePixels, MergedSceneryShowsEachChangeToAMember) {
+  engine::SceneObject& town = engine.CreateObject("Town");
+  town.AddComponent<engine::StaticMeshes>();
+  auto block = [&](glm::vec3 at, engine::Color color) -> engine::MeshRenderer& {
+    engine::SceneObject& o = engine.CreateObject("Block");
+    o.transform().SetParent(&town.transform(), false);
+    o.transform().SetPosition(at);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = "test_box";
+    r.color = color;
+    return r;
+  };
+  // The camera at (0, 3, -6) looks along +z, +x to the right.
+  engine::MeshRenderer& left = block({-1.2f, 0, 0}, {0, 0.8f, 0, 1});
+  block({1.2f, 0, 0}, {0, 0, 0.8f, 1});
+  auto at = [&](int x) {
+    renderer_->Draw(engine, kSize, look);
+    auto px = Renderer::ReadPixels(kSize);
+    size_t i = (static_cast<size_t>(kSize.y / 2) * kSize.x + static_cast<size_t>(x)) * 4;
+    return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+  };
+  const int leftX = kSize.x / 2 - 25, rightX = kSize.x / 2 + 25;
+  EXPECT_GT(at(leftX).y, 100) << "green";
+  EXPECT_GT(at(rightX).z, 100) << "blue";
+  EXPECT_EQ(renderer_->stats().meshes, 2);
+  left.color = {0.8f, 0, 0, 1};
+  EXPECT_GT(at(leftX).x, 100) << "red now";
+  EXPECT_LT(at(leftX).y, 30);
+  left.object().transform().SetPosition({-1.2f, 0, 30});
+  EXPECT_GT(at(leftX).z, 200) << "moved away: what is behind shows";
+  left.object().transform().SetPosition({-1.2f, 0, 0});
+  left.SetEnabled(false);
+  EXPECT_GT(at(leftX).z, 200) << "switched off";
+  EXPECT_GT(at(rightX).z, 100) << "the other still drawn";
+  EXPECT_EQ(renderer_->stats().meshes, 1);
 }
 
 // The pixel at (x, y) of the last frame, origin bottom left.
