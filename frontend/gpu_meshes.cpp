@@ -46,6 +46,7 @@ const GpuMesh& GpuMeshes::Speck() {
 }
 
 GpuMesh GpuMeshes::Upload(const engine::Mesh& source, bool missing) {
+  ++uploads_;
   const engine::Mesh* mesh = &source;
   GpuMesh g;
   g.missing = missing;

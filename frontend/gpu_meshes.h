@@ -39,6 +39,8 @@ class GpuMeshes {
   // A mesh of the caller's own on the GPU, with the same vertex layout; the caller frees it.
   GpuMesh Make(const engine::Mesh& mesh);
   static void Free(GpuMesh& mesh);
+  // Meshes put on the GPU so far: it grows when Get uploads.
+  size_t uploads() const { return uploads_; }
   // Points the instance attributes of mesh at byte offset of the instance buffer.
   void BindInstances(const GpuMesh& mesh, size_t byteOffset) const;
 
@@ -46,6 +48,7 @@ class GpuMeshes {
   GpuMesh Upload(const engine::Mesh& mesh, bool missing);
   std::unordered_map<std::string, GpuMesh> byName_;
   GpuMesh speck_;
+  size_t uploads_ = 0;
   std::unordered_set<std::string> reported_;
   GLuint instanceBuffer_ = 0;
   uint64_t libraryVersion_ = 0;

@@ -49,12 +49,14 @@ void MergedMeshes::Drop() {
   byRenderer_.clear();
 }
 
-void MergedMeshes::Sync(const engine::Engine& engine, GpuMeshes& meshes) {
+bool MergedMeshes::Sync(const engine::Engine& engine, GpuMeshes& meshes) {
+  bool changed = false;
   // A root gone (its scene unloaded) takes its cells; the rest are merged again, which is
   // rare enough (a scene change) to keep this simple.
-  if (std::any_of(roots_.begin(), roots_.end(), [](const auto& r) { return !r; })) Drop();
+  if (std::any_of(roots_.begin(), roots_.end(), [](const auto& r) { return !r; })) Drop(), changed = true;
   for (engine::StaticMeshes* s : engine.Enabled<engine::StaticMeshes>())
-    if (std::none_of(roots_.begin(), roots_.end(), [s](const auto& r) { return r.Get() == s; })) Merge(*s, meshes);
+    if (std::none_of(roots_.begin(), roots_.end(), [s](const auto& r) { return r.Get() == s; })) Merge(*s, meshes), changed = true;
+  return changed;
 }
 
 void MergedMeshes::Merge(engine::StaticMeshes& root, GpuMeshes& meshes) {

@@ -45,8 +45,8 @@ class MergedMeshes {
   MergedMeshes& operator=(const MergedMeshes&) = delete;
 
   // Merges the renderers under each StaticMeshes not merged yet, and lets go of what belonged
-  // to one that is gone.
-  void Sync(const engine::Engine& engine, GpuMeshes& meshes);
+  // to one that is gone; true if it did either.
+  bool Sync(const engine::Engine& engine, GpuMeshes& meshes);
   // Before a frame's renderers are looked at: none is known to be as merged yet.
   void BeginFrame();
   // True when the renderer is a member still as merged, at that model matrix: its cell draws it.

@@ -70,17 +70,17 @@ void Renderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Look& l
   stats_.Clear();
   if (size.x <= 0 || size.y <= 0) return;
   const bool covered = ui_.Prepare(engine, size);
-  // Before the frame is cleared, so what the warming draws leave is wiped; the first frame
-  // goes out at once.
-  if (drawn_++ > 0) WarmUp(size, look.quality, covered ? kCoveredWarmMilliseconds : 0);
+  // Behind an opaque cover over the whole screen the view would be drawn for nothing; its
+  // meshes go to the GPU meanwhile, and programs are readied in a frame that has none to
+  // send. Before the frame is cleared, so what the warming draws leave is wiped; the first
+  // frame goes out at once.
+  const bool busy = covered && scene_.Upload(engine);
+  if (drawn_++ > 0 && !busy) WarmUp(size, look.quality, covered ? kCoveredWarmMilliseconds : 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Behind an opaque cover over the whole screen the view would be drawn for nothing; its
-  // meshes go to the GPU meanwhile.
-  if (covered) scene_.Upload(engine);
-  else DrawView(engine, size, look);
+  if (!covered) DrawView(engine, size, look);
   ui_.Flush(size, stats_);
 }
 

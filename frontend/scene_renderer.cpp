@@ -479,10 +479,12 @@ void SceneRenderer::BeginBlended() {
   glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::Upload(const engine::Engine& engine) {
-  merged_.Sync(engine, meshes_);
+bool SceneRenderer::Upload(const engine::Engine& engine) {
+  const size_t before = meshes_.uploads();
+  const bool merged = merged_.Sync(engine, meshes_);
   CollectScene(engine, items_);
   for (const MeshItem& item : items_.meshes) meshes_.Get(item.renderer->mesh);
+  return merged || meshes_.uploads() != before;
 }
 
 bool SceneRenderer::Warm(int step, int quality) {

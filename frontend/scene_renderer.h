@@ -39,8 +39,9 @@ class SceneRenderer {
   bool Init(GlslTarget target, std::string& error);
   // Into the bound framebuffer, which the caller cleared, over the whole viewport of that size.
   void Draw(const engine::Engine& engine, glm::ivec2 size, const Look& look, FrameStats& stats);
-  // Puts what the loaded scenes draw on the GPU without drawing it (behind a cover).
-  void Upload(const engine::Engine& engine);
+  // Puts what the loaded scenes draw on the GPU without drawing it (behind a cover); true if
+  // there was anything new to put there.
+  bool Upload(const engine::Engine& engine);
   // Draws nothing into the bound framebuffer (and the shadow map), with the program and state
   // of one kind of draw of the view at that quality (step 0, 1, ...), so a driver that
   // compiles its code for them at their first draw does so now; false past the last step.
