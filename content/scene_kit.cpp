@@ -11,12 +11,13 @@
 #include "engine/ui/text.h"
 #include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 
 engine::SceneObject& Ground(engine::Scene& scene, float size, engine::Color color) {
   engine::SceneObject& g = scene.CreateObject("Ground");
-  g.SetLayer(engine::Layers::NameToLayer("Ground"));
+  g.SetLayer(GameLayers::Ground);
   g.transform().SetLocalScale({size, 1, size});
   auto& mesh = g.AddComponent<engine::MeshRenderer>();
   mesh.mesh = "plane";

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/static_batch.h"
 #include "engine/view/mesh_renderer.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 namespace {
@@ -28,11 +29,6 @@ constexpr engine::Color kWater = palette::Water;
 constexpr engine::Color kDeck{0.55f, 0.55f, 0.56f, 1};
 constexpr engine::Color kRailing{0.36f, 0.36f, 0.40f, 1};
 constexpr float kRoadThickness = 0.1f;  // of the drawn surface, below y = 0
-
-int Layer(const char* name) {
-  int layer = engine::Layers::NameToLayer(name);
-  return layer < 0 ? engine::Layers::Default : layer;
-}
 
 engine::SceneObject& Group(engine::Scene& scene, engine::SceneObject& parent, const char* name, int layer) {
   engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
@@ -58,7 +54,7 @@ engine::SceneObject& Slab(engine::SceneObject& parent, const char* name, const S
 }
 
 void Ground(engine::SceneObject& town, const town::TownLayout& t) {
-  engine::SceneObject& g = Group(town.scene(), town, "Ground", Layer("Ground"));
+  engine::SceneObject& g = Group(town.scene(), town, "Ground", GameLayers::Ground);
   glm::vec2 c = (t.ground.min + t.ground.max) / 2.0f, size = t.ground.max - t.ground.min;
   g.transform().SetLocalPosition({c.x, town::kGroundTop, c.y});
   g.transform().SetLocalScale({size.x, 1, size.y});
@@ -71,7 +67,7 @@ void Ground(engine::SceneObject& town, const town::TownLayout& t) {
 }
 
 void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_view fileName) {
-  engine::SceneObject& roads = Group(town.scene(), town, "Roads", Layer("Road"));
+  engine::SceneObject& roads = Group(town.scene(), town, "Roads", GameLayers::Road);
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;
   t.roads.Triangles(vertices, indices);
@@ -84,10 +80,10 @@ void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_vie
     Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, false);
 
   // Markings carry no collider: cars and rays see only the road under them.
-  engine::SceneObject& markings = Group(town.scene(), town, "Markings", Layer("Road"));
+  engine::SceneObject& markings = Group(town.scene(), town, "Markings", GameLayers::Road);
   for (const Strip& m : t.markings) Slab(markings, "Dash", m, 0, town::kMarkingTop, kPaint, false);
 
-  engine::SceneObject& sidewalks = Group(town.scene(), town, "Sidewalks", Layer("Ground"));
+  engine::SceneObject& sidewalks = Group(town.scene(), town, "Sidewalks", GameLayers::Ground);
   for (const Strip& s : t.sidewalks) Slab(sidewalks, "Sidewalk", s, town::kGroundTop, town::kSidewalkTop, kKerb, true);
 }
 

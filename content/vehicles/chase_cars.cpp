@@ -8,7 +8,6 @@
 #include "content/effects.h"
 #include "content/palette.h"
 #include "content/vehicles/car_template.h"
-#include "engine/core/layers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/ai_driver.h"
@@ -16,6 +15,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
@@ -128,7 +128,7 @@ engine::SceneObject& BuildPolice(engine::Scene& scene, engine::Transform* parent
   PoliceCar& cop = MakePolice(car, GameBalance().Action(0, variant), look.band);
   // The two heavier cars carry a gunner.
   if (variant >= 2) AddHands(cop, car);
-  car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+  car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
 
@@ -152,7 +152,7 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   AddTriggerActivator(car);
   AddDeathEffect(robber, car);
   AddHealthBar(car, 3.8f, palette::Warning);
-  car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+  car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
 
@@ -184,7 +184,7 @@ const engine::Template& TankTemplate() {
     AddTankGun(turret);
     MakePolice(car, GameBalance().Action(3, 0), palette::TankTurret);
     car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
-    car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+    car.SetLayerRecursively(GameLayers::Car);
     return car;
   });
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_agent.h"
@@ -14,6 +13,7 @@
 #include "game/actions/player_actions_collection.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
@@ -95,14 +95,14 @@ void BlockTimer::Update() {
   if (!camera) return;
   glm::vec3 pointer = engine::Input::mousePosition();
   engine::RaycastHit hit;
-  static const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  constexpr uint32_t ground = GameLayers::GroundAndRoad;
   if (!engine::Physics::Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), hit, 100, ground)) return;
   if (CanPlaceAt(hit.point)) SpawnBlock(hit);
 }
 
 bool BlockTimer::CanPlaceAt(glm::vec3 point) const {
   if (glm::distance(point, start_pos) > spawnRadius) return false;
-  return !engine::Physics::CheckSphere(point, spawnCheckRadius, engine::Layers::Mask({"Car"}));
+  return !engine::Physics::CheckSphere(point, spawnCheckRadius, GameLayers::Mask(GameLayers::Car));
 }
 
 void BlockTimer::SpawnBlock(const engine::RaycastHit& rayHit) {

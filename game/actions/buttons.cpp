@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +17,7 @@
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
@@ -140,8 +140,8 @@ glm::vec3 Buttons::GetSpawnPos() const {
   const float d = distStep;
   const glm::vec2 grid[6] = {{-1.5f * d, 0}, {-1.5f * d, d}, {-1.5f * d, -d},
                              {-2.5f * d, 0}, {-2.5f * d, d}, {-2.5f * d, -d}};
-  const uint32_t ground = engine::Layers::Mask({"Ground", "Road"});
-  const uint32_t cars = engine::Layers::Mask({"Car"});
+  constexpr uint32_t ground = GameLayers::GroundAndRoad;
+  constexpr uint32_t cars = GameLayers::Mask(GameLayers::Car);
   for (glm::vec2 g : grid) {
     glm::vec3 origin = P + F * g.x + R * g.y;
     engine::RaycastHit hit;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/templates.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/robber_car.h"
 
@@ -166,8 +166,7 @@ void Helicopter::LookAtCar() {
 }
 
 bool Helicopter::Probe(glm::vec3 direction) const {
-  static const uint32_t ground = engine::Layers::Mask({"Ground", "Road"});
-  return engine::Physics::Raycast(transform().position(), direction, 35, ground);
+  return engine::Physics::Raycast(transform().position(), direction, 35, GameLayers::GroundAndRoad);
 }
 bool Helicopter::CheckForwardRoadAndGround() const { return Probe(transform().forward()); }
 bool Helicopter::CheckLeftRoadAndGround() const { return Probe(-transform().right()); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -10,6 +9,7 @@
 #include "game/actions/block_timer.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
@@ -84,7 +84,7 @@ engine::Routine Rocket::LaunchCor() {
 }
 
 void Rocket::OnTriggerEnter(engine::Collider& other) {
-  static const uint32_t hits = engine::Layers::Mask({"Ground", "Road", "Car"});
+  constexpr uint32_t hits = GameLayers::Mask(GameLayers::Ground, GameLayers::Road, GameLayers::Car);
   int layer = other.object().layer();
   if (layer < 0 || !(hits & (1u << layer)) || !LaunchId) return;
   StopRoutine(LaunchId);

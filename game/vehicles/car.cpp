@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/templates.h"
@@ -13,6 +12,7 @@
 #include "engine/view/particle_effect.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
@@ -174,7 +174,7 @@ bool Car::StepOut(float leftOffset, float offsetSpeed, float heightOnExit) {
   if (!anim) return false;
   glm::vec3 spot = StartOffset(leftOffset, offsetSpeed);
   engine::RaycastHit hit;
-  bool ground = engine::Physics::Raycast(spot, {0, -1, 0}, hit, 10, engine::Layers::Mask({"Ground", "Road"}));
+  bool ground = engine::Physics::Raycast(spot, {0, -1, 0}, hit, 10, GameLayers::GroundAndRoad);
   engine::Transform& figure = anim->transform();
   if (ground) {
     figure.SetParent(nullptr, true);

@@ -21,6 +21,7 @@
 #include "game/actions/player_actions_collection.h"
 #include "game/record/data.h"
 #include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
@@ -84,9 +85,6 @@ class ChaseTest : public ::testing::Test {
   ChaseTest() {
     engine::log::SetStderr(false);
     engine::Layers::Reset();
-    engine::Layers::SetName(8, "Ground");
-    engine::Layers::SetName(9, "Road");
-    engine::Layers::SetName(10, "Car");
     engine::Physics::ResetLayerCollisions();
     store = engine::KeyValueStore::OpenInMemory();
     engine::KeyValueStore::SetCurrent(store.get());
@@ -114,7 +112,7 @@ class ChaseTest : public ::testing::Test {
   // A large flat ground with its top at y = 0.
   engine::SceneObject& Ground(float size = 400) {
     engine::SceneObject& g = level->CreateObject("Ground");
-    g.SetLayer(engine::Layers::NameToLayer("Ground"));
+    g.SetLayer(GameLayers::Ground);
     g.transform().SetPosition({0, -0.5f, 0});
     g.AddComponent<engine::BoxCollider>().size = {size, 1, size};
     return g;
@@ -126,7 +124,7 @@ class ChaseTest : public ::testing::Test {
   T& Vehicle(glm::vec3 position, F&& build) {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& o = level->CreateObject(std::is_same_v<T, RobberCar> ? "Robber" : "Cop");
-    o.SetLayer(engine::Layers::NameToLayer("Car"));
+    o.SetLayer(GameLayers::Car);
     o.transform().SetPosition(position);
     o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
     auto& body = o.AddComponent<engine::Rigidbody>();

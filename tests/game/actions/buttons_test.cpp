@@ -1,6 +1,7 @@
 // The action bar: the spawn grid behind the robber, the police limit and its counter.
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
+#include "game/util/game_layers.h"
 #include "tests/game/chase_fixture.h"
 
 namespace pursuit {
@@ -25,7 +26,7 @@ class ButtonsTest : public ChaseTest {
     cop.Price = 100;
     cop.Template = &engine::Templates::Add("test_cop", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& o = s.CreateObject("Cop", parent);
-      o.SetLayer(engine::Layers::NameToLayer("Car"));
+      o.SetLayer(GameLayers::Car);
       o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
       o.AddComponent<engine::Rigidbody>().SetKinematic(true);
       o.AddComponent<PoliceCar>();
@@ -41,7 +42,7 @@ class ButtonsTest : public ChaseTest {
   // A car-sized box on "Car" standing where a police car would spawn.
   void Block(glm::vec3 at) {
     engine::SceneObject& o = level->CreateObject("Blocker");
-    o.SetLayer(engine::Layers::NameToLayer("Car"));
+    o.SetLayer(GameLayers::Car);
     o.transform().SetPosition(at);
     o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
   }

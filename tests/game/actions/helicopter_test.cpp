@@ -1,11 +1,16 @@
 // The helicopter: its states by distance, its bursts, its fly-off and second call, its climb
 // over obstacles, and the rotor's sound.
+#include <functional>
+#include <utility>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/layers.h"
 #include "engine/physics/collider.h"
 #include "game/audio/sound_manager.h"
 #include "game/actions/helicopter.h"
+#include "game/util/game_layers.h"
 #include "tests/game/actions/units_fixture.h"
 
 namespace pursuit {
@@ -114,19 +119,31 @@ TEST_F(HelicopterTest, AfterItsLifeTimeItFliesOffAndHidesAndASecondCallDoesNotPu
   EXPECT_LT(p.z, 0);
 }
 
+// The ground is seen by its layer's number, whatever names the engine holds: before the game
+// names its layers, once it has, and after the names are reset, in one process.
 TEST_F(HelicopterTest, ItClimbsHalfAUnitAFrameOverAnObstacleAndSinksBackWhenClear) {
   heli->SetState(HelicopterState::hide);
   PlaceAt(20);
-  engine::SceneObject& wall = level->CreateObject("Wall");
-  wall.SetLayer(engine::Layers::NameToLayer("Ground"));
-  wall.transform().SetPosition(heli->transform().position() + glm::vec3(0, 0, 20));
-  wall.AddComponent<engine::BoxCollider>().size = {10, 10, 1};
-  Frames(4);
-  EXPECT_FLOAT_EQ(heli->offsetHeight, 2);
-  engine.Destroy(wall);
-  Frames(1);
-  Frames(6);
-  EXPECT_FLOAT_EQ(heli->offsetHeight, 0) << "never below nought";
+  const auto nameNothing = [] {};
+  const auto nameAsTheGameDoes = [] {
+    for (const GameLayers::Named& l : GameLayers::Names) engine::Layers::SetName(l.layer, l.name);
+  };
+  const auto resetNames = [] { engine::Layers::Reset(); };
+  const std::pair<const char*, std::function<void()>> phases[] = {
+      {"no layer named yet", nameNothing}, {"layers named", nameAsTheGameDoes}, {"names reset", resetNames}};
+  for (const auto& [phase, name] : phases) {
+    name();
+    engine::SceneObject& wall = level->CreateObject("Wall");
+    wall.SetLayer(GameLayers::Ground);
+    wall.transform().SetPosition(heli->transform().position() + glm::vec3(0, 0, 20));
+    wall.AddComponent<engine::BoxCollider>().size = {10, 10, 1};
+    Frames(4);
+    EXPECT_FLOAT_EQ(heli->offsetHeight, 2) << phase;
+    engine.Destroy(wall);
+    Frames(1);
+    Frames(6);
+    EXPECT_FLOAT_EQ(heli->offsetHeight, 0) << phase << ": never below nought";
+  }
 }
 
 TEST_F(HelicopterTest, TheRotorFallsSilentWhenItHidesAndWhenItsLevelGoes) {
