@@ -22,6 +22,7 @@
 #include "game/core/main_script.h"
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 
 namespace pursuit::content {
 namespace {
@@ -72,7 +73,7 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
   Buttons& buttons = bar.object().AddComponent<Buttons>();
   buttons.puffEffect = &PuffTemplate();
   engine::Ref<Buttons> target(buttons);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < ActionSlot::Count; ++i) {
     float x = -width / 2 + m::ActionButton / 2 + static_cast<float>(i) * (m::ActionButton + m::ActionGap);
     RectTransform& b = Widget(bar.object(), "Button" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                               {x, 0}, {m::ActionButton, m::ActionButton});
@@ -86,7 +87,7 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
     main.btnsFirstChild[i]->raycastTarget = false;
     main.btnsSecondChild[i] = &Label(b.object(), "Price", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "", m::SmallSize, palette::Accent);
     // The tank costs no energy but an advertisement: its price slot says so.
-    if (i == 3) Label(b.object(), "AdPrice", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "AD", m::SmallSize, palette::Accent);
+    if (i == ActionSlot::Tank) Label(b.object(), "AdPrice", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "AD", m::SmallSize, palette::Accent);
     engine::Text& lock = Label(b.object(), "Lock", {0, 1}, {1, 1}, {0, -84}, {0, 60}, "LOCKED", m::SmallSize, palette::Text);
     lock.object().SetActive(false);
     main.btnsThirdChild[i] = &lock;
@@ -189,12 +190,12 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
     action.StartLevel = a.startLevel;
     action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
     action.TemplateMaxHealth = a.health;
-    if (a.key.x == 0) action.Template = &PoliceCarTemplate(a.key.y);
+    if (a.key.x == ActionSlot::PoliceCar) action.Template = &PoliceCarTemplate(a.key.y);
     // The sniper needs none: it is the level's aim overlay.
-    if (a.key == glm::ivec2(1, 1)) action.Template = &RocketTemplate();
-    if (a.key == glm::ivec2(1, 2)) action.Template = &HelicopterTemplate();
-    if (a.key.x == 2) action.Template = &RoadblockTemplate(a.key.y);
-    if (a.key.x == 3) action.Template = &TankTemplate();
+    if (a.key == glm::ivec2(ActionSlot::Shooting, 1)) action.Template = &RocketTemplate();
+    if (a.key == glm::ivec2(ActionSlot::Shooting, 2)) action.Template = &HelicopterTemplate();
+    if (a.key.x == ActionSlot::Roadblock) action.Template = &RoadblockTemplate(a.key.y);
+    if (a.key.x == ActionSlot::Tank) action.Template = &TankTemplate();
   }
   return root;
 }

@@ -15,6 +15,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/shell/action_slot.h"
 #include "game/util/game_layers.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
@@ -125,7 +126,7 @@ engine::SceneObject& BuildPolice(engine::Scene& scene, engine::Transform* parent
     auto* box = car.GetComponent<engine::BoxCollider>();
     box->size.z = look.length;
   }
-  PoliceCar& cop = MakePolice(car, GameBalance().Action(0, variant), look.band);
+  PoliceCar& cop = MakePolice(car, GameBalance().Action(ActionSlot::PoliceCar, variant), look.band);
   // The two heavier cars carry a gunner.
   if (variant >= 2) AddHands(cop, car);
   car.SetLayerRecursively(GameLayers::Car);
@@ -182,7 +183,7 @@ const engine::Template& TankTemplate() {
     engine::SceneObject& turret = Empty(car, "Turret", {0, 2.4f, -0.3f});
     Part(turret, "TurretBody", "tank_turret", {0, 0, 0}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
     AddTankGun(turret);
-    MakePolice(car, GameBalance().Action(3, 0), palette::TankTurret);
+    MakePolice(car, GameBalance().Action(ActionSlot::Tank, 0), palette::TankTurret);
     car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
     car.SetLayerRecursively(GameLayers::Car);
     return car;

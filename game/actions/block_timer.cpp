@@ -12,6 +12,7 @@
 #include "engine/view/camera.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/audio/sound_manager.h"
+#include "game/shell/action_slot.h"
 #include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/util/haptics.h"
@@ -89,7 +90,7 @@ void BlockTimer::ShowCount() {
 
 void BlockTimer::Update() {
   if (!TutorialRunning()) TimerRob::Update();
-  if (!isGoing || !engine::Input::GetButtonDown("Fire1") || BlockCount >= startBlockCount) return;
+  if (!isGoing || !engine::Input::GetButtonDown(engine::Input::PrimaryButton) || BlockCount >= startBlockCount) return;
   CameraForwarding* follow = ChaseCamera();
   engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!camera) return;
@@ -112,7 +113,7 @@ void BlockTimer::SpawnBlock(const engine::RaycastHit& rayHit) {
   if (countBlockText) countBlockText->text = std::to_string(BlockCount) + "/" + std::to_string(startBlockCount);
   ChaseShell* shell = ChaseShell::Current();
   PlayerActionsCollection* catalogue = shell ? shell->Catalogue() : nullptr;
-  PlayerAction* action = catalogue ? catalogue->GetActiveAction(2) : nullptr;
+  PlayerAction* action = catalogue ? catalogue->GetActiveAction(ActionSlot::Roadblock) : nullptr;
   if (action && action->Template) {
     engine::SceneObject& block = engine::Instantiate(*action->Template, rayHit.point + glm::vec3(0, 0.6f, 0),
                                                      glm::quat(1, 0, 0, 0));

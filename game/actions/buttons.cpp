@@ -16,6 +16,7 @@
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
+#include "game/shell/action_slot.h"
 #include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/util/haptics.h"
@@ -37,28 +38,28 @@ void Buttons::Start() {
       [this](const std::string&, const engine::AdReward&, const engine::AdInfo&, AdRewardType type) {
         if (type != AdRewardType::panzer) return;
         engine::Time::timeScale = 1;
-        SpawnCop(3, GetSpawnPos());
+        SpawnCop(ActionSlot::Tank, GetSpawnPos());
       });
   closed_ = SubscribeRewardedClosed([](const std::string&, const engine::AdInfo&) { engine::Time::timeScale = 1; });
 }
 
 void Buttons::ButtonClick(int button) {
   ChaseShell* shell = ChaseShell::Current();
-  if (!shell || button < 0 || button > 3) return;
+  if (!shell || button < 0 || button >= ActionSlot::Count) return;
   PlayerAction* action = ActiveAction(*shell, button);
   RobberCar* robber = Car::Robber.Get();
   if (!action || !action->Enable() || !shell->BtnIsActive(button) || !robber || robber->Health <= 0) return;
   switch (button) {
-    case 0:
+    case ActionSlot::PoliceCar:
       if (copCount[0] >= maxCop[0]) return;
       shell->RestoreButtons(0);
       shell->BtnSetActive(0, false, false);
-      SpawnCop(0, GetSpawnPos());
+      SpawnCop(ActionSlot::PoliceCar, GetSpawnPos());
       break;
-    case 1:
+    case ActionSlot::Shooting:
       ShootingAction(*action);
       break;
-    case 2:
+    case ActionSlot::Roadblock:
       if (shell->TutorialRunning()) {
         shell->TutorNextStep();
         shell->HideTutorPrompt(false, true);
@@ -67,7 +68,7 @@ void Buttons::ButtonClick(int button) {
       if (BlockTimer* window = shell->BlockWindow()) window->StartTimer();
       shell->DisableButtons();
       break;
-    case 3:
+    case ActionSlot::Tank:
       // The chase pauses behind the advertisement; no energy is charged for the tank.
       if (IsRewardedReady()) engine::Time::timeScale = 0;
       if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
@@ -161,7 +162,7 @@ void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
   if (shell->TutorTimerLoseShowing()) shell->TutorTimerLoseHide();
   PlayerAction* action = ActiveAction(*shell, cop);
   if (!action) return;
-  if (cop != 3) shell->UpdateEnergy(-static_cast<float>(action->Price));
+  if (cop != ActionSlot::Tank) shell->UpdateEnergy(-static_cast<float>(action->Price));
   shell->RestoreButtons(-1);
   if (!action->Template) {
     engine::log::Warning("no template for " + action->ToString());

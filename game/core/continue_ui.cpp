@@ -11,6 +11,7 @@
 #include "game/core/lose_ui.h"
 #include "game/core/main_script.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 #include "game/view/camera_forwarding.h"
 #include "game/core/game_script.h"
 #include "game/vehicles/robber_car.h"
@@ -62,7 +63,7 @@ void ContinueUI::GiveReward() {
   MainScript* m = MainScript::Instance();
   if (m && m->Buttons) {
     m->Buttons->object().SetActive(true);
-    for (int i = 0; i < 3; ++i) m->Buttons->SpawnCop(0, m->Buttons->GetSpawnPos());
+    for (int i = 0; i < 3; ++i) m->Buttons->SpawnCop(ActionSlot::PoliceCar, m->Buttons->GetSpawnPos());
   }
   Hide();
 }

@@ -13,6 +13,7 @@
 #include "game/record/data.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
+#include "game/shell/action_slot.h"
 #include "game/util/color_ext.h"
 
 namespace pursuit {
@@ -75,15 +76,15 @@ void GameScript::RestoreButtons(int index) {
   MainScript* m = MainScript::Instance();
   if (!m) return;
   if (index == -1) {
-    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, BtnsActive[i], false);
-  } else if (index >= 0 && index < 4) {
+    for (int i = 0; i < ActionSlot::Count; ++i) m->BtnSetActive(i, BtnsActive[i], false);
+  } else if (index >= 0 && index < ActionSlot::Count) {
     m->BtnSetActive(index, BtnsActive[index], false);
   }
 }
 
 void GameScript::DisableButtons() {
   if (MainScript* m = MainScript::Instance())
-    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, false, false);
+    for (int i = 0; i < ActionSlot::Count; ++i) m->BtnSetActive(i, false, false);
 }
 
 void GameScript::HideUIonWIN(int rgb_a) {

@@ -11,6 +11,7 @@
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/record/data.h"
+#include "game/shell/action_slot.h"
 #include "game/shell/chase_shell.h"
 
 namespace pursuit {
@@ -73,7 +74,7 @@ void EnergyBar::UpdateBar(float value) {
   }
   if (!shell) return;
   PlayerActionsCollection* catalogue = shell->Catalogue();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < ActionSlot::Count; ++i) {
     PlayerAction* action = catalogue ? catalogue->GetActiveAction(i) : nullptr;
     // The rocket's button (1, 1) also waits for the rocket to be ready; no rocket flies yet.
     bool active = shell->BtnIsActive(i) && action && action->Enable();

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/record/data.h"
+#include "game/shell/action_slot.h"
 #include "game/tutorial/tutor_shell.h"
 
 namespace pursuit {
@@ -106,7 +107,7 @@ void Tutor::Finish() {
   if (s) {
     s->SetLevelButtons(kAll);
     s->SetButtonsPressable(kAll);
-    for (int i = 0; i < 3; ++i) s->EnableButton(i);
+    for (int slot : {ActionSlot::PoliceCar, ActionSlot::Shooting, ActionSlot::Roadblock}) s->EnableButton(slot);
   }
   StopAllRoutines();
 }
@@ -114,7 +115,7 @@ void Tutor::Finish() {
 engine::Routine Tutor::TutorBody1() {
   Freeze(false);
   co_await engine::WaitSeconds(2);
-  if (TutorShell* s = Shell()) s->EnableButton(0);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::PoliceCar);
   Freeze(true);
   Overlay(true);
   PointHand(PoliceHand);
@@ -125,7 +126,7 @@ engine::Routine Tutor::TutorBody2() {
   Overlay(false);
   co_await engine::WaitSeconds(2);
   Overlay(true);
-  if (TutorShell* s = Shell()) s->EnableButton(1);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::Shooting);
   Freeze(true);
   PointHand(ShootHand);
 }
@@ -135,7 +136,7 @@ engine::Routine Tutor::TutorBody3() {
   Overlay(false);
   co_await engine::WaitSeconds(2);
   Overlay(true);
-  if (TutorShell* s = Shell()) s->EnableButton(2);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::Roadblock);
   Freeze(true);
   PointHand(BlockHand);
 }
@@ -185,7 +186,7 @@ void Tutor::TimerLoseTutorShow() {
   if (s->Energy() < 100) s->SetEnergy(150);
   s->ShowLoseTimerHint(true);
   timerLoseStep = 1;
-  s->EnableButton(0);
+  s->EnableButton(ActionSlot::PoliceCar);
   Freeze(true);
   Overlay(true);
   PointHand(PoliceHand);

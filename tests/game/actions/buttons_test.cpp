@@ -1,6 +1,7 @@
 // The action bar: the spawn grid behind the robber, the police limit and its counter.
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
+#include "game/shell/action_slot.h"
 #include "game/util/game_layers.h"
 #include "tests/game/chase_fixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
     buttons->UpdateCopCounts();
   };
   for (int i = 0; i < 5; ++i) {
-    buttons->ButtonClick(0);
+    buttons->ButtonClick(ActionSlot::PoliceCar);
     Frames(1);
     sync();
   }
@@ -91,7 +92,7 @@ TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
   sync();
   EXPECT_EQ(counter->text, "3/4");
   EXPECT_EQ(counter->color.g, 1);
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 4);
 }
@@ -99,10 +100,10 @@ TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
 TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {
   Start();
   shell->energy = 99;
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   shell->energy = 100;
   shell->btnActive[0] = false;
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 0);
   EXPECT_EQ(shell->spent, 0);
@@ -111,7 +112,7 @@ TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {
 TEST_F(ButtonsTest, ANewPoliceCarEntersTheChaseAtTheRobbersSpeed) {
   Start();
   robber->rb->SetVelocity({0, 0, 12});
-  buttons->SpawnCop(0, {0, 1, -4.5f});
+  buttons->SpawnCop(ActionSlot::PoliceCar, {0, 1, -4.5f});
   Frames(1);
   ASSERT_NE(Car::Cops[0], nullptr);
   EXPECT_FLOAT_EQ(Car::Cops[0]->startVel, 12);

@@ -5,6 +5,7 @@
 #include "game/actions/buttons.h"
 #include "game/actions/rocket.h"
 #include "game/actions/sniper.h"
+#include "game/shell/action_slot.h"
 #include "tests/game/actions/units_fixture.h"
 
 namespace pursuit {
@@ -100,9 +101,9 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   units->unlimited = true;
   Frames(1);
   root.Init();
-  SLS::Data().ActiveActions.Set(1, 1);
+  SLS::Data().ActiveActions.Set(ActionSlot::Shooting, 1);
 
-  buttons.ButtonClick(1);
+  buttons.ButtonClick(ActionSlot::Shooting);
   EXPECT_TRUE(reticle.activeSelf());
   EXPECT_EQ(sniper.ShootMode, ShootMode::Rocket);
   EXPECT_EQ(units->btnActive, (std::array<bool, 4>{false, false, false, false}));
@@ -110,7 +111,7 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   EXPECT_FALSE(reticle.activeSelf()) << "closed at once in rocket mode";
   EXPECT_TRUE(rocket->LaunchId);
   units->RestoreButtons(-1);
-  buttons.ButtonClick(1);
+  buttons.ButtonClick(ActionSlot::Shooting);
   EXPECT_FALSE(reticle.activeSelf()) << "not while the rocket flies";
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/lose_timer.h"
 #include "game/core/main_script.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 #include "game/shell/level_units.h"
 #include "game/util/haptics.h"
 #include "game/view/input_controller.h"
@@ -69,12 +70,12 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
   EXPECT_NEAR(hand().y, 525, 1) << "bobbing in real time while frozen";
   EXPECT_EQ(hand().x, 160);
 
-  Press(1);
-  Press(2);
+  Press(ActionSlot::Shooting);
+  Press(ActionSlot::Roadblock);
   EXPECT_EQ(tutor().step, 0) << "buttons not asked for do nothing";
   EXPECT_EQ(Car::CopsCount, 0);
   const float energy = main().EnergyBar->Energy;
-  Press(0);
+  Press(ActionSlot::PoliceCar);
   Frames(2);
   EXPECT_EQ(tutor().step, 1);
   EXPECT_EQ(main().EnergyBar->Energy, energy) << "free while the tutorial runs";
@@ -88,9 +89,9 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
 TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   FirstLevel();
   UntilFrozen();
-  Press(0);
+  Press(ActionSlot::PoliceCar);
   UntilFrozen();
-  Press(1);
+  Press(ActionSlot::Shooting);
   Frames(1);
   EXPECT_EQ(tutor().step, 1) << "the aim is open: the shot completes this step";
   ASSERT_TRUE(main().Units() && main().Units()->Sniper);
@@ -98,7 +99,7 @@ TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   EXPECT_EQ(tutor().step, 2);
   UntilFrozen();
   ExpectHandAt(Tutor::BlockHand);
-  Press(2);
+  Press(ActionSlot::Roadblock);
   EXPECT_EQ(tutor().step, 3) << "the press itself";
   EXPECT_EQ(engine::Time::timeScale, 0) << "the window freezes the chase in the tutorial";
   ASSERT_TRUE(main().BlockWindow());
@@ -119,7 +120,7 @@ TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   EXPECT_EQ(main().IsBtnActive, (std::array<bool, 4>{true, true, true, true}));
   EXPECT_FALSE(main().tutorFade->activeSelf());
   const float before = main().EnergyBar->Energy;
-  Press(0);
+  Press(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_LT(main().EnergyBar->Energy, before) << "police cars cost energy again";
 }
@@ -138,7 +139,7 @@ TEST_F(TutorTest, AQuitMidwayStartsAgainFromTheFirstStep) {
   relaunch();
   FirstLevel();
   UntilFrozen();
-  Press(0);
+  Press(ActionSlot::PoliceCar);
   Frames(2);
   ASSERT_EQ(tutor().step, 1);
   host->Quit();
@@ -184,7 +185,7 @@ TEST_F(TutorTest, TheLoseTimerLessonTopsUpBelowHundredOnlyAndRunsOnce) {
     EXPECT_TRUE(main().LoseTimer->timerTutorText->activeSelf());
     ExpectHandAt(Tutor::PoliceHand);
   }
-  Press(0);
+  Press(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(tutor().timerLoseStep, 0);
   EXPECT_EQ(record().TimerLoseTutorDone.Value(), 1);
