@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/button_log.h"
 #include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
@@ -144,6 +145,7 @@ class WindowGame {
       window_.Swap();
       drawSeconds_ += std::chrono::duration<double>(Clock::now() - drawStart).count();
       ++frames_;
+      buttons_.AfterFrame(window_.windowSize(), window_.drawableSize());
       if (first) {
         first = false;
         auto ms = [](Clock::time_point a, Clock::time_point b) {
@@ -239,6 +241,7 @@ class WindowGame {
   Clock::time_point launched_;
   GameHost host_;
   frontend::Renderer renderer_;
+  ButtonLog buttons_;
   bool quit_ = false;
   long long frames_ = 0;
   double drawSeconds_ = 0;

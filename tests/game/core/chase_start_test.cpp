@@ -14,23 +14,13 @@
 #include "game/economy/energy_bar.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
-#include "tests/support/game_fixture.h"
+#include "tests/game/core/level_fixture.h"
 
 namespace pursuit {
 namespace {
 
-class ChaseStartTest : public testing::GameFixture {
+class ChaseStartTest : public testing::LevelFixture {
  protected:
-  MainScript& main() { return *MainScript::Instance(); }
-  void InLevel(int level) {
-    record().TutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
-    main().LevelLoader->LoadLevel(level);
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
-    Frames(2);
-  }
   bool LooksActive(int i) { return main().Btns[i]->color == main().startBtnBackColor; }
 };
 

@@ -11,25 +11,14 @@
 #include "game/core/win_ui.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
-#include "tests/support/game_fixture.h"
+#include "tests/game/core/level_fixture.h"
 
 namespace pursuit {
 namespace {
 
-class OutcomeTest : public testing::GameFixture {
+class OutcomeTest : public testing::LevelFixture {
  protected:
-  MainScript& main() { return *MainScript::Instance(); }
   WinUI& win() { return *main().WinUI; }
-  // Straight into a level, the tutorial done.
-  void InLevel(int level) {
-    record().TutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
-    main().LevelLoader->LoadLevel(level);
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
-    Frames(2);
-  }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
 };
 

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/format.h"
 #include "engine/core/time.h"
@@ -25,6 +29,7 @@
 #include "game/util/haptics.h"
 #include "game/view/input_controller.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/reference_canvas.h"
 
 namespace pursuit::testing {
 namespace {
@@ -195,6 +200,60 @@ TEST_F(TutorTest, TheLoseTimerLessonTopsUpBelowHundredOnlyAndRunsOnce) {
   EXPECT_EQ(tutor().timerLoseStep, 0) << "never again";
   EXPECT_EQ(engine::Time::timeScale, 1);
 }
+
+// What the log tells one who drives the window: each time the hand points, the point to press
+// follows the hand's anchor, and a press there through the pointer takes the lesson on.
+class TutorPressAt : public TutorTest, public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  static constexpr std::string_view kPress = "tutorial: press at ";
+  size_t PressLines() const {
+    size_t n = 0;
+    for (const std::string& line : logs.Lines()) n += line.starts_with(kPress);
+    return n;
+  }
+  // Waits for the next press line and presses where it says, as many times as asked.
+  void PressWhereTheLogSays(size_t line, int times = 1) {
+    ASSERT_TRUE(FramesUntil([&] { return PressLines() == line; }, 40 * 5)) << "press line " << line;
+    const std::vector<std::string>& lines = logs.Lines();
+    const auto press = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.starts_with(kPress); });
+    ASSERT_NE(press + 1, lines.rend());
+    EXPECT_TRUE(press[1].starts_with("tutorial: the hand points at ")) << "right after the hand's line: " << press[1];
+    const std::optional<glm::vec2> at = LastLoggedPoint(lines, kPress);
+    ASSERT_TRUE(at);
+    const glm::vec2 pixel = ReferenceToScreen(*at, GetParam());
+    for (int i = 0; i < times; ++i) {
+      host->pointer().Press(pixel);
+      host->pointer().Release(pixel);
+      Frames(2);
+    }
+  }
+};
+
+TEST_P(TutorPressAt, EveryStepGoesOnFromAPressWhereTheLogSays) {
+  host->pointer().screenSize = GetParam();
+  FirstLevel();
+  PressWhereTheLogSays(1);
+  EXPECT_EQ(tutor().step, 1) << "the police button";
+  EXPECT_EQ(Car::CopsCount, 1);
+  PressWhereTheLogSays(2);
+  ASSERT_TRUE(main().Units() && main().Units()->Sniper) << "the shooting button opens the aim";
+  main().Units()->Sniper->Shoot();
+  EXPECT_EQ(tutor().step, 2);
+  PressWhereTheLogSays(3);
+  EXPECT_EQ(tutor().step, 3) << "the roadblock button";
+  ASSERT_TRUE(main().BlockWindow());
+  // The street: every roadblock of the window on the one spot asked for.
+  PressWhereTheLogSays(4, main().BlockWindow()->startBlockCount);
+  EXPECT_EQ(tutor().step, 4) << "the window closes after its last roadblock";
+  EXPECT_EQ(record().TutorDone.Value(), 1);
+}
+
+std::string ScreenName(const ::testing::TestParamInfo<glm::ivec2>& p) {
+  return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorPressAt, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1280, 720)),
+                         ScreenName);
 
 }  // namespace
 }  // namespace pursuit::testing
