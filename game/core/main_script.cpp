@@ -160,6 +160,11 @@ void MainScript::CloseAimOverlay() {
   if (SniperText) SniperText->SetActive(false);
 }
 
+CameraForwarding* MainScript::ChaseCamera() const {
+  GameScript* game = GameScript::Instance();
+  return game ? game->Units.Camera.Get() : nullptr;
+}
+
 const engine::Transform* MainScript::ViewTransform() const {
   GameScript* game = GameScript::Instance();
   return game && game->GameCamera ? &game->GameCamera->transform() : nullptr;
@@ -210,9 +215,8 @@ void MainScript::SetLevelButtons(const std::array<bool, 4>& flags) {
 
 std::optional<glm::vec2> MainScript::RoadblockSpotInView() {
   const pursuit::BlockTimer* window = BlockTimer.Get();
-  LevelUnits* units = Units();
   // The camera the window's taps are cast from.
-  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  CameraForwarding* follow = ChaseCamera();
   const engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!window || !window->isGoing || !camera) return std::nullopt;
   // Halfway back from the centre towards the robber: lower on the screen behind it, still

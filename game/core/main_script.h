@@ -8,7 +8,15 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/core/level_enemy_ui.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/chase_end_port.h"
 #include "game/shell/chase_shell.h"
+#include "game/shell/energy_port.h"
+#include "game/shell/lose_timer_port.h"
+#include "game/shell/support_units_port.h"
+#include "game/shell/tutorial_port.h"
+#include "game/shell/unit_templates_port.h"
 #include "game/tutorial/tutor_shell.h"
 
 namespace engine {
@@ -21,6 +29,7 @@ class Text;
 namespace pursuit {
 
 class BlockTimer;
+class CameraForwarding;
 class Buttons;
 class ContinueUI;
 class EnergyBar;
@@ -38,9 +47,19 @@ class SettingsUI;
 class Tutor;
 class WinUI;
 
-// It is also the shell the chase's units ask (ChaseShell): the panels, timers, bar and meter
+// It also implements the ports the chase's units are handed: the panels, timers, bar and meter
 // it registers live above those units.
-class MainScript : public engine::Component, public ChaseShell, public TutorShell {
+class MainScript : public engine::Component,
+                   public ChaseShell,
+                   public TutorShell,
+                   public TutorialPort,
+                   public LoseTimerPort,
+                   public ActionBarPort,
+                   public EnergyPort,
+                   public ChaseEndPort,
+                   public ChaseCameraPort,
+                   public UnitTemplatesPort,
+                   public SupportUnitsPort {
  public:
   static MainScript* Instance();
 
@@ -107,6 +126,7 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   void ShowWin() override;
   void HideUIonWIN(int rgb_a) override;
   void CloseAimOverlay() override;
+  CameraForwarding* ChaseCamera() const override;
   const engine::Transform* ViewTransform() const override;
   void SetTargetFOV(float fov) override;
   bool ChaseLost() const override;
@@ -122,6 +142,7 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   bool TutorTimerLoseShowing() const override;
   void TutorTimerLoseHide() override;
   void HideTutorPrompt(bool hand, bool fade) override;
+  using TutorialPort::TutorialRunning;
 
   // TutorShell.
   engine::RectTransform* TutorHand() const override { return tutorHand.Get(); }
