@@ -16,6 +16,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/core/main_script.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
@@ -78,6 +79,12 @@ void AddDeathEffect(Car& c, engine::SceneObject& car) {
   c.OnDeathParticle.push_back(&fx);
 }
 
+// The ports of every chase car, from the main scene's registry (none without a main scene).
+void HandCarPorts(Car& c, MainScript* main) {
+  c.chaseCamera = main;
+  c.templates = main;
+}
+
 struct PoliceLook {
   const char* mesh;
   engine::Color band;
@@ -96,6 +103,11 @@ const std::array<PoliceLook, 4> kPolice = {{
 PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engine::Color band) {
   const Balance& b = GameBalance();
   auto& cop = car.AddComponent<PoliceCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(cop, main);
+  cop.loseTimer = main;
+  cop.actionBar = main;
+  cop.tutorial = main;
   cop.MaxHealth = cop.Health = unit.health;
   cop.DamageOut = unit.damageOut;
   cop.damageOnCollisionMult = b.policeCollisionMult;
@@ -142,6 +154,11 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   Part(car, "Stripe", "box", {0, 0.95f, 0}, {1.92f, 0.15f, 4.0f}, palette::RobberStripe);
   car.GetComponent<engine::CarController>()->collisionEffect = &SparksTemplate();
   auto& robber = car.AddComponent<RobberCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(robber, main);
+  robber.tutorial = main;
+  robber.loseTimer = main;
+  robber.chaseEnd = main;
   robber.MaxHealth = robber.Health = health;
   robber.DamageOut = GameBalance().robberDamageOut;
   robber.shootTimer = GameBalance().robberShootTimer;

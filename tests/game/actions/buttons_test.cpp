@@ -23,12 +23,12 @@ class ButtonsTest : public ChaseTest {
     auto& cop = level->CreateObject("Patrol", &root.transform()).AddComponent<PlayerAction>();
     cop.Type = {0, 0};
     cop.Price = 100;
-    cop.Template = &engine::Templates::Add("test_cop", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+    cop.Template = &engine::Templates::Add("test_cop", [this](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& o = s.CreateObject("Cop", parent);
       o.SetLayer(engine::Layers::NameToLayer("Car"));
       o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
       o.AddComponent<engine::Rigidbody>().SetKinematic(true);
-      o.AddComponent<PoliceCar>();
+      Connect(o.AddComponent<PoliceCar>());
       return o;
     });
     shell->catalogue = catalogue;

@@ -18,17 +18,12 @@ class UnitShell : public TestShell {
  public:
   LevelUnits units;
   BlockTimer* blockTimer = nullptr;
-  const engine::Template* shootParticle = nullptr;
-  const engine::Template* miniParticle = nullptr;
   bool sniperText = false;
-  int tutorSteps = 0;
 
+  CameraForwarding* ChaseCamera() const override { return units.Camera.Get(); }
   LevelUnits* Units() override { return &units; }
   BlockTimer* BlockWindow() const override { return blockTimer; }
-  const engine::Template* ShootParticleTemplate() const override { return shootParticle; }
-  const engine::Template* MiniShootParticleTemplate() const override { return miniParticle; }
   void ShowSniperText(bool shown) override { sniperText = shown; }
-  void TutorNextStep() override { ++tutorSteps; }
 };
 
 class UnitsTest : public ChaseTest {
