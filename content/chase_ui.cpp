@@ -114,6 +114,8 @@ void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   OverTheView(Label(meter.object(), "Value", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "300", m::BodySize, palette::Text));
   EnergyBar& bar = meter.object().AddComponent<EnergyBar>();
   bar.fill = fillImage;
+  bar.energyPort = main;
+  bar.actionBar = main;
   main.EnergyBar = bar;
 }
 
@@ -176,7 +178,7 @@ void BuildLosePanel(SceneObject& canvas, MainScript& main) {
 
 }  // namespace
 
-engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
+engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main) {
   SceneObject& root = scene.CreateObject("PlayerActionsCollection");
   root.AddComponent<PlayerActionsCollection>();
   for (const ActionBalance& a : GameBalance().actions) {
@@ -189,6 +191,7 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
     action.StartLevel = a.startLevel;
     action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
     action.TemplateMaxHealth = a.health;
+    action.energy = main;
     if (a.key.x == 0) action.Template = &PoliceCarTemplate(a.key.y);
     // The sniper needs none: it is the level's aim overlay.
     if (a.key == glm::ivec2(1, 1)) action.Template = &RocketTemplate();
@@ -200,7 +203,7 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
 }
 
 void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
-  main.PlayerActionsCollection = BuildCatalogue(scene).GetComponent<PlayerActionsCollection>();
+  main.PlayerActionsCollection = BuildCatalogue(scene, main).GetComponent<PlayerActionsCollection>();
   main.MoneyParticle = &MoneyDropTemplate();
   main.OnCollisionEffect = &SparksTemplate();
   main.ShootParticle = &ShotTemplate();

@@ -12,7 +12,7 @@ class MainScript;
 namespace pursuit::content {
 
 void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main);
-// The catalogue: one PlayerAction for every variant the game offers.
-engine::SceneObject& BuildCatalogue(engine::Scene& scene);
+// The catalogue: one PlayerAction for every variant the game offers, paid from main's energy.
+engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main);
 
 }  // namespace pursuit::content

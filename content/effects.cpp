@@ -52,7 +52,7 @@ const engine::Template& MoneyDropTemplate() {
     o.transform().SetLocalScale(glm::vec3(0.5f));
     o.AddComponent<FaceCamera>();
     // It flies from the robber to the counter and clears itself away when it arrives.
-    o.AddComponent<MoneyDropMove>();
+    o.AddComponent<MoneyDropMove>().chaseCamera = MainScript::Instance();
     return o;
   });
 }

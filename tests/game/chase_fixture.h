@@ -183,6 +183,7 @@ class ChaseTest : public ::testing::Test {
     car.tutorial = shell;
   }
   void Connect(Bullet& bullet) { bullet.templates = shell; }
+  void Connect(PlayerAction& action) { action.energy = shell; }
 
   RobberCar& Robber(glm::vec3 position = {0, 1, 0}) {
     return Vehicle<RobberCar>(position, [](RobberCar&, engine::SceneObject&) {});

@@ -23,6 +23,7 @@ class ButtonsTest : public ChaseTest {
     auto& cop = level->CreateObject("Patrol", &root.transform()).AddComponent<PlayerAction>();
     cop.Type = {0, 0};
     cop.Price = 100;
+    Connect(cop);
     cop.Template = &engine::Templates::Add("test_cop", [this](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& o = s.CreateObject("Cop", parent);
       o.SetLayer(engine::Layers::NameToLayer("Car"));

@@ -95,6 +95,7 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   strike.Type = {1, 1};
   strike.ActionType = ActionType::Shoot;
   strike.Price = 10;
+  Connect(strike);
   auto& buttons = level->CreateObject("Bar").AddComponent<Buttons>();
   units->catalogue = &root;
   units->unlimited = true;
