@@ -71,6 +71,10 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
                               {width, m::ActionButton});
   Buttons& buttons = bar.object().AddComponent<Buttons>();
   buttons.puffEffect = &PuffTemplate();
+  buttons.actionBar = main;
+  buttons.energy = main;
+  buttons.tutorial = main;
+  buttons.supportUnits = main;
   engine::Ref<Buttons> target(buttons);
   for (int i = 0; i < 4; ++i) {
     float x = -width / 2 + m::ActionButton / 2 + static_cast<float>(i) * (m::ActionButton + m::ActionGap);
@@ -213,7 +217,7 @@ void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScri
   BuildActionBar(canvas, main);
   BuildLoseTimer(canvas, main);
   main.MiniShootParticle = &HitSparkTemplate();
-  main.BlockTimer = BuildBlockWindow(canvas);
+  main.BlockTimer = BuildBlockWindow(canvas, main);
   // The panels lie on their own canvas over the bar and the meter.
   SceneObject& panels = CanvasObject(scene, "PanelsCanvas", 20);
   BuildWinPanel(panels, main);

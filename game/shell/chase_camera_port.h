@@ -1,6 +1,8 @@
 #pragma once
 // The level's chase camera: the units that steer it, where it looks from, its zoom, and
 // whether it has turned to the lost chase.
+#include "engine/core/ref.h"
+
 namespace engine {
 class Transform;
 }
@@ -20,5 +22,10 @@ class ChaseCameraPort {
  protected:
   ~ChaseCameraPort() = default;
 };
+
+// The chase camera through a unit's port: none while the port is unset or its registry gone.
+inline CameraForwarding* ChaseCameraOf(const engine::Ref<ChaseCameraPort>& port) {
+  return port ? port->ChaseCamera() : nullptr;
+}
 
 }  // namespace pursuit

@@ -16,6 +16,10 @@ class ButtonsTest : public ChaseTest {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& bar = level->CreateObject("ActionBar");
     buttons = &bar.AddComponent<Buttons>();
+    // The police button needs no support unit.
+    buttons->actionBar = shell;
+    buttons->energy = shell;
+    buttons->tutorial = shell;
     counter = &level->CreateObject("Counter", &bar.transform()).AddComponent<engine::Text>();
     buttons->copCountsText = {counter};
     engine::SceneObject& root = level->CreateObject("Catalogue");

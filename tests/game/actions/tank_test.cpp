@@ -18,6 +18,7 @@ class TankTest : public UnitsTest {
     engine::SceneObject& o = level->CreateObject("Turret");
     o.transform().SetPosition(at);
     auto& gun = o.AddComponent<TankFire>();
+    Connect(gun);
     gun.bulletOut = level->CreateObject("Muzzle", &o.transform());
     gun.bullet = &Marker("TankShell");
     gun.damagePerDist = 1;
