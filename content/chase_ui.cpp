@@ -206,7 +206,7 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main) {
   return root;
 }
 
-void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
+void BuildChaseUI(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
   main.PlayerActionsCollection = BuildCatalogue(scene, main).GetComponent<PlayerActionsCollection>();
   main.MoneyParticle = &MoneyDropTemplate();
   main.OnCollisionEffect = &SparksTemplate();

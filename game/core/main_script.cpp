@@ -39,7 +39,6 @@ std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::Androi
 
 void MainScript::Awake() {
   if (!self) self = this;
-  ChaseShell::SetCurrent(*this, *this);
   TutorShell::SetCurrent(*this, *this);
   IsBtnActive = {false, false, false, false};
   if (PlayerActionsCollection) {
@@ -68,7 +67,6 @@ void MainScript::Start() {
 }
 
 void MainScript::OnDestroy() {
-  if (ChaseShell::Current() == this) ChaseShell::ClearCurrent();
   if (TutorShell::Current() == this) TutorShell::ClearCurrent();
 }
 
@@ -108,10 +106,6 @@ void MainScript::CountCops(int delta) {
   Buttons->UpdateCopCounts();
 }
 
-void MainScript::SetActionBarActive(bool active) {
-  if (Buttons) Buttons->object().SetActive(active);
-}
-
 bool MainScript::BtnIsActive(int index) const { return index >= 0 && index < 4 && IsBtnActive[index]; }
 
 void MainScript::RestoreButtons(int index) {
@@ -128,10 +122,6 @@ float MainScript::CurrentEnergy() const { return EnergyBar ? EnergyBar->Energy :
 
 void MainScript::UpdateEnergy(float delta) {
   if (EnergyBar) EnergyBar->UpdateBar(delta);
-}
-
-void MainScript::HideEnergy() {
-  if (EnergyBar) EnergyBar->HideEnergy();
 }
 
 bool MainScript::LoseShown() const { return LoseUI && LoseUI->IsActive; }

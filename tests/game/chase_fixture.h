@@ -23,7 +23,6 @@
 #include "game/shell/action_bar_port.h"
 #include "game/shell/chase_camera_port.h"
 #include "game/shell/chase_end_port.h"
-#include "game/shell/chase_shell.h"
 #include "game/shell/energy_port.h"
 #include "game/shell/lose_timer_port.h"
 #include "game/shell/tutorial_port.h"
@@ -35,7 +34,6 @@
 namespace pursuit::testing {
 
 class TestShell : public engine::Component,
-                  public ChaseShell,
                   public TutorialPort,
                   public LoseTimerPort,
                   public ActionBarPort,
@@ -103,7 +101,6 @@ class TestShell : public engine::Component,
   const engine::Template* BulletTemplate() const override { return bullet; }
   const engine::Template* ShootParticleTemplate() const override { return shootParticle; }
   const engine::Template* MiniShootParticleTemplate() const override { return miniParticle; }
-  using TutorialPort::TutorialRunning;
 };
 
 class ChaseTest : public ::testing::Test {
@@ -124,10 +121,8 @@ class ChaseTest : public ::testing::Test {
     level = &engine.CreateScene("Level2", 2);
     engine::SceneObject& s = level->CreateObject("Shell");
     shell = &s.AddComponent<TestShell>();
-    ChaseShell::SetCurrent(*shell, *shell);
   }
   ~ChaseTest() override {
-    ChaseShell::ClearCurrent();
     Car::ResetRegistry();
     SLS::Reset();
     engine::KeyValueStore::SetCurrent(nullptr);

@@ -40,7 +40,6 @@ class UnitsTest : public ChaseTest {
     Haptics::Reset();
     units = &level->CreateObject("UnitShell").AddComponent<UnitShell>();
     shell = units;
-    ChaseShell::SetCurrent(*units, *units);
   }
 
   // The unit shell in each port of the unit.
