@@ -72,6 +72,10 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
                               {width, m::ActionButton});
   Buttons& buttons = bar.object().AddComponent<Buttons>();
   buttons.puffEffect = &PuffTemplate();
+  buttons.actionBar = main;
+  buttons.energy = main;
+  buttons.tutorial = main;
+  buttons.supportUnits = main;
   engine::Ref<Buttons> target(buttons);
   for (int i = 0; i < ActionSlot::Count; ++i) {
     float x = -width / 2 + m::ActionButton / 2 + static_cast<float>(i) * (m::ActionButton + m::ActionGap);
@@ -115,6 +119,8 @@ void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   OverTheView(Label(meter.object(), "Value", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "300", m::BodySize, palette::Text));
   EnergyBar& bar = meter.object().AddComponent<EnergyBar>();
   bar.fill = fillImage;
+  bar.energyPort = main;
+  bar.actionBar = main;
   main.EnergyBar = bar;
 }
 
@@ -177,7 +183,7 @@ void BuildLosePanel(SceneObject& canvas, MainScript& main) {
 
 }  // namespace
 
-engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
+engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main) {
   SceneObject& root = scene.CreateObject("PlayerActionsCollection");
   root.AddComponent<PlayerActionsCollection>();
   for (const ActionBalance& a : GameBalance().actions) {
@@ -190,6 +196,7 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
     action.StartLevel = a.startLevel;
     action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
     action.TemplateMaxHealth = a.health;
+    action.energy = main;
     if (a.key.x == ActionSlot::PoliceCar) action.Template = &PoliceCarTemplate(a.key.y);
     // The sniper needs none: it is the level's aim overlay.
     if (a.key == glm::ivec2(ActionSlot::Shooting, 1)) action.Template = &RocketTemplate();
@@ -200,8 +207,8 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
   return root;
 }
 
-void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
-  main.PlayerActionsCollection = BuildCatalogue(scene).GetComponent<PlayerActionsCollection>();
+void BuildChaseUI(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
+  main.PlayerActionsCollection = BuildCatalogue(scene, main).GetComponent<PlayerActionsCollection>();
   main.MoneyParticle = &MoneyDropTemplate();
   main.OnCollisionEffect = &SparksTemplate();
   main.ShootParticle = &ShotTemplate();
@@ -211,7 +218,7 @@ void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScri
   BuildActionBar(canvas, main);
   BuildLoseTimer(canvas, main);
   main.MiniShootParticle = &HitSparkTemplate();
-  main.BlockTimer = BuildBlockWindow(canvas);
+  main.BlockTimer = BuildBlockWindow(canvas, main);
   // The panels lie on their own canvas over the bar and the meter.
   SceneObject& panels = CanvasObject(scene, "PanelsCanvas", 20);
   BuildWinPanel(panels, main);

@@ -74,7 +74,7 @@ void BuildMainScene(engine::Scene& scene) {
   OverTheView(AddText(sniper.object(), "", 56, engine::Color::White())).raycastTarget = false;
   sniper.object().SetActive(false);
   BuildTutorOverlay(canvas, main);
-  BuildChaseShell(scene, canvas, main);
+  BuildChaseUI(scene, canvas, main);
   BuildDevPanel(scene, main.PlayerActionsCollection.Get());
   BuildTouchAndTutorial(scene, main);
 

@@ -1,9 +1,9 @@
 #include "content/host/hub_queries.h"
 
+#include "content/host/center_of.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/main_script.h"
 #include "game/economy/money.h"
@@ -17,13 +17,6 @@
 
 namespace pursuit::content {
 namespace {
-
-std::optional<glm::vec2> CenterOf(const engine::SceneObject* o) {
-  if (!o || o->destroyed() || !o->activeInHierarchy()) return std::nullopt;
-  auto* rect = o->GetComponent<engine::RectTransform>();
-  if (!rect) return std::nullopt;
-  return rect->ScreenRect().center();
-}
 
 template <class T>
 T* Find() {

@@ -15,6 +15,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/core/main_script.h"
 #include "game/shell/action_slot.h"
 #include "game/util/game_layers.h"
 #include "game/vehicles/health_bar.h"
@@ -79,6 +80,12 @@ void AddDeathEffect(Car& c, engine::SceneObject& car) {
   c.OnDeathParticle.push_back(&fx);
 }
 
+// The ports of every chase car, from the main scene's registry (none without a main scene).
+void HandCarPorts(Car& c, MainScript* main) {
+  c.chaseCamera = main;
+  c.templates = main;
+}
+
 struct PoliceLook {
   const char* mesh;
   engine::Color band;
@@ -97,6 +104,11 @@ const std::array<PoliceLook, 4> kPolice = {{
 PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engine::Color band) {
   const Balance& b = GameBalance();
   auto& cop = car.AddComponent<PoliceCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(cop, main);
+  cop.loseTimer = main;
+  cop.actionBar = main;
+  cop.tutorial = main;
   cop.MaxHealth = cop.Health = unit.health;
   cop.DamageOut = unit.damageOut;
   cop.damageOnCollisionMult = b.policeCollisionMult;
@@ -143,6 +155,11 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   Part(car, "Stripe", "box", {0, 0.95f, 0}, {1.92f, 0.15f, 4.0f}, palette::RobberStripe);
   car.GetComponent<engine::CarController>()->collisionEffect = &SparksTemplate();
   auto& robber = car.AddComponent<RobberCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(robber, main);
+  robber.tutorial = main;
+  robber.loseTimer = main;
+  robber.chaseEnd = main;
   robber.MaxHealth = robber.Health = health;
   robber.DamageOut = GameBalance().robberDamageOut;
   robber.shootTimer = GameBalance().robberShootTimer;

@@ -9,7 +9,6 @@
 #include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/actions/block_timer.h"
-#include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/view/camera_forwarding.h"
 
@@ -24,10 +23,8 @@ void BlockObj::Awake() {
 }
 
 void BlockObj::OnPointerDrag(const engine::PointerEvent& e) {
-  ChaseShell* shell = ChaseShell::Current();
-  BlockTimer* window = shell ? shell->BlockWindow() : nullptr;
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr;
+  CameraForwarding* follow = ChaseCameraOf(chaseCamera);
   engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!window || !window->isGoing || !camera) return;
   engine::RaycastHit hit;

@@ -17,21 +17,23 @@
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/action_slot.h"
-#include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
-namespace {
 
-PlayerAction* ActiveAction(ChaseShell& shell, int type) {
-  PlayerActionsCollection* catalogue = shell.Catalogue();
+PlayerAction* Buttons::ActiveAction(int type) const {
+  PlayerActionsCollection* catalogue = actionBar ? actionBar->Catalogue() : nullptr;
   return catalogue ? catalogue->GetActiveAction(type) : nullptr;
 }
 
-}  // namespace
+bool Buttons::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
+
+void Buttons::Spend(const PlayerAction& action) {
+  if (energy) energy->UpdateEnergy(-static_cast<float>(action.Price));
+}
 
 void Buttons::Start() {
   reward_ = SubscribeRewardReceived(
@@ -44,55 +46,52 @@ void Buttons::Start() {
 }
 
 void Buttons::ButtonClick(int button) {
-  ChaseShell* shell = ChaseShell::Current();
-  if (!shell || button < 0 || button >= ActionSlot::Count) return;
-  PlayerAction* action = ActiveAction(*shell, button);
+  if (!actionBar || button < 0 || button >= ActionSlot::Count) return;
+  PlayerAction* action = ActiveAction(button);
   RobberCar* robber = Car::Robber.Get();
-  if (!action || !action->Enable() || !shell->BtnIsActive(button) || !robber || robber->Health <= 0) return;
+  if (!action || !action->Enable() || !actionBar->BtnIsActive(button) || !robber || robber->Health <= 0) return;
   switch (button) {
     case ActionSlot::PoliceCar:
       if (copCount[0] >= maxCop[0]) return;
-      shell->RestoreButtons(0);
-      shell->BtnSetActive(0, false, false);
+      actionBar->RestoreButtons(0);
+      actionBar->BtnSetActive(0, false, false);
       SpawnCop(ActionSlot::PoliceCar, GetSpawnPos());
       break;
     case ActionSlot::Shooting:
       ShootingAction(*action);
       break;
     case ActionSlot::Roadblock:
-      if (shell->TutorialRunning()) {
-        shell->TutorNextStep();
-        shell->HideTutorPrompt(false, true);
+      if (TutorialRunning()) {
+        tutorial->TutorNextStep();
+        tutorial->HideTutorPrompt(false, true);
       }
-      shell->UpdateEnergy(-static_cast<float>(action->Price));
-      if (BlockTimer* window = shell->BlockWindow()) window->StartTimer();
-      shell->DisableButtons();
+      Spend(*action);
+      if (BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr) window->StartTimer();
+      actionBar->DisableButtons();
       break;
     case ActionSlot::Tank:
       // The chase pauses behind the advertisement; no energy is charged for the tank.
       if (IsRewardedReady()) engine::Time::timeScale = 0;
       if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
-      shell->RestoreButtons(0);
-      shell->RestoreButtons(1);
-      shell->BtnSetActive(0, false, false);
+      actionBar->RestoreButtons(0);
+      actionBar->RestoreButtons(1);
+      actionBar->BtnSetActive(0, false, false);
       break;
   }
 }
 
 void Buttons::ShootingAction(PlayerAction& action) {
-  ChaseShell* shell = ChaseShell::Current();
-  if (!shell) return;
-  if (shell->TutorialRunning()) {
+  if (TutorialRunning()) {
     engine::Time::timeScale = 1;
-    shell->HideTutorPrompt(true, true);
+    tutorial->HideTutorPrompt(true, true);
   }
-  shell->UpdateEnergy(-static_cast<float>(action.Price));
+  Spend(action);
   if (action.ActionType == ActionType::Summon) {
     StartHelicopter(action);
     return;
   }
   engine::log::Info("RRR: No Summon");
-  LevelUnits* units = shell->Units();
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (!units) return;
   const bool rocket = action.Type.y != 0;
   if (rocket) {
@@ -105,12 +104,11 @@ void Buttons::ShootingAction(PlayerAction& action) {
   }
   engine::log::Info("RRR: SetActiveSniper");
   if (Sniper* sniper = units->Sniper.Get()) sniper->SetActiveSniper(true, rocket ? ShootMode::Rocket : ShootMode::Sniper);
-  shell->DisableButtons();
+  if (actionBar) actionBar->DisableButtons();
 }
 
 void Buttons::StartHelicopter(PlayerAction& action) {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (!units) return;
   if (!units->Helicopter && action.Template) {
     RobberCar* robber = Car::Robber.Get();
@@ -127,9 +125,9 @@ void Buttons::SpawnTank() {
 
 engine::Routine Buttons::Restore12() {
   co_await engine::WaitSeconds(diactiveTime12WhenPressed);
-  if (ChaseShell* shell = ChaseShell::Current()) {
-    shell->RestoreButtons(0);
-    shell->RestoreButtons(1);
+  if (actionBar) {
+    actionBar->RestoreButtons(0);
+    actionBar->RestoreButtons(1);
   }
 }
 
@@ -155,15 +153,14 @@ glm::vec3 Buttons::GetSpawnPos() const {
 }
 
 void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
-  ChaseShell* shell = ChaseShell::Current();
   RobberCar* robber = Car::Robber.Get();
-  if (!shell || !robber) return;
-  if (shell->TutorialRunning()) shell->TutorNextStep();
-  if (shell->TutorTimerLoseShowing()) shell->TutorTimerLoseHide();
-  PlayerAction* action = ActiveAction(*shell, cop);
+  if (!actionBar || !robber) return;
+  if (TutorialRunning()) tutorial->TutorNextStep();
+  if (tutorial && tutorial->TutorTimerLoseShowing()) tutorial->TutorTimerLoseHide();
+  PlayerAction* action = ActiveAction(cop);
   if (!action) return;
-  if (cop != ActionSlot::Tank) shell->UpdateEnergy(-static_cast<float>(action->Price));
-  shell->RestoreButtons(-1);
+  if (cop != ActionSlot::Tank) Spend(*action);
+  actionBar->RestoreButtons(-1);
   if (!action->Template) {
     engine::log::Warning("no template for " + action->ToString());
     return;

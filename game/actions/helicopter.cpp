@@ -9,7 +9,6 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/templates.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/robber_car.h"
@@ -67,6 +66,8 @@ void Helicopter::SetState(HelicopterState s) {
 
 void Helicopter::Start() { StartRoutine(ShootTimer()); }
 
+bool Helicopter::ChaseLost() const { return chaseCamera && chaseCamera->ChaseLost(); }
+
 void Helicopter::CallOn() {
   if (!car) car = Car::Robber;
   RobberCar* robber = car.Get();
@@ -85,9 +86,9 @@ engine::Routine Helicopter::WorkTime() {
 engine::Routine Helicopter::ShootTimer() {
   co_await engine::WaitSeconds(0.5);
   for (;;) {
-    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
+    if (ChaseLost()) co_return;
     co_await engine::WaitSeconds(shootTimer);
-    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
+    if (ChaseLost()) co_return;
     if (_state == HelicopterState::fire) ShootEffect();
   }
 }
@@ -200,8 +201,7 @@ void Helicopter::Rotation() {
 
 void Helicopter::ShootEffect() {
   RobberCar* robber = Car::Robber.Get();
-  ChaseShell* shell = ChaseShell::Current();
-  const engine::Template* bullet = shell ? shell->BulletTemplate() : nullptr;
+  const engine::Template* bullet = templates ? templates->BulletTemplate() : nullptr;
   if (bullet && bulletOut && robber) {
     glm::vec3 from = bulletOut->transform().position();
     engine::SceneObject& b = engine::Instantiate(*bullet, from, glm::quat(1, 0, 0, 0));

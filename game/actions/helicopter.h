@@ -8,6 +8,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/unit_templates_port.h"
 
 namespace pursuit {
 
@@ -31,6 +33,8 @@ class Helicopter : public engine::Component {
   float height = 0;
   float offsetHeight = 0;
   float rotateX = 0;
+  engine::Ref<ChaseCameraPort> chaseCamera;  // no bursts once the chase is lost
+  engine::Ref<UnitTemplatesPort> templates;  // its bullets
 
   HelicopterState State() const { return _state; }
   void SetState(HelicopterState s);
@@ -60,6 +64,7 @@ class Helicopter : public engine::Component {
   void StopDrone();
   engine::Routine WorkTime();
   engine::Routine ShootTimer();
+  bool ChaseLost() const;
 
   HelicopterState _state = HelicopterState::hide;
   bool droning_ = false;

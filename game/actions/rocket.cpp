@@ -8,7 +8,6 @@
 #include "engine/view/particle_effect.h"
 #include "game/actions/block_timer.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
 #include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
@@ -23,12 +22,6 @@ glm::vec3 UnitOrZero(glm::vec3 v) {
   return len > 1e-5f ? v / len : glm::vec3(0.0f);
 }
 
-CameraForwarding* ChaseCamera() {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  return units ? units->Camera.Get() : nullptr;
-}
-
 void PlaySound(SoundCollection clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(clip);
 }
@@ -37,7 +30,7 @@ void PlaySound(SoundCollection clip) {
 
 void Rocket::CallOn() {
   RobberCar* robber = Car::Robber.Get();
-  CameraForwarding* camera = ChaseCamera();
+  CameraForwarding* camera = ChaseCameraOf(chaseCamera);
   ready_ = false;
   object().SetActive(true);
   if (Model) Model->SetActive(true);
@@ -102,9 +95,9 @@ void Rocket::Explode() {
   Haptics::Light();
   PlaySound(SoundCollection::MINE_EXPLODE);
   if (Model) Model->SetActive(false);
-  if (CameraForwarding* camera = ChaseCamera()) camera->SetView(CameraMode::Robber);
+  if (CameraForwarding* camera = ChaseCameraOf(chaseCamera)) camera->SetView(CameraMode::Robber);
   if (Effect) Effect->Play();
-  if (ChaseShell* shell = ChaseShell::Current()) shell->RestoreButtons(-1);
+  if (actionBar) actionBar->RestoreButtons(-1);
   glm::vec3 at = transform().position();
   for (auto& robber : Car::RobCars)
     if (RobberCar* r = robber.Get()) r->Explode(Damage, explosionForce, at, explosionRadius, 0);
@@ -121,8 +114,7 @@ engine::Routine Rocket::ResetLater() {
 void Rocket::Reset() {
   // The slow motion of an open roadblock window, or a pause behind a panel, is not the
   // rocket's to end.
-  ChaseShell* shell = ChaseShell::Current();
-  BlockTimer* window = shell ? shell->BlockWindow() : nullptr;
+  BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr;
   if (engine::Time::timeScale != 0 && !(window && window->isGoing)) engine::Time::timeScale = 1;
   object().SetActive(false);
   ready_ = true;

@@ -39,7 +39,6 @@ std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::Androi
 
 void MainScript::Awake() {
   if (!self) self = this;
-  ChaseShell::SetCurrent(*this, *this);
   TutorShell::SetCurrent(*this, *this);
   IsBtnActive = {false, false, false, false};
   if (PlayerActionsCollection) {
@@ -68,7 +67,6 @@ void MainScript::Start() {
 }
 
 void MainScript::OnDestroy() {
-  if (ChaseShell::Current() == this) ChaseShell::ClearCurrent();
   if (TutorShell::Current() == this) TutorShell::ClearCurrent();
 }
 
@@ -108,10 +106,6 @@ void MainScript::CountCops(int delta) {
   Buttons->UpdateCopCounts();
 }
 
-void MainScript::SetActionBarActive(bool active) {
-  if (Buttons) Buttons->object().SetActive(active);
-}
-
 bool MainScript::BtnIsActive(int index) const { return index >= 0 && index < 4 && IsBtnActive[index]; }
 
 void MainScript::RestoreButtons(int index) {
@@ -128,10 +122,6 @@ float MainScript::CurrentEnergy() const { return EnergyBar ? EnergyBar->Energy :
 
 void MainScript::UpdateEnergy(float delta) {
   if (EnergyBar) EnergyBar->UpdateBar(delta);
-}
-
-void MainScript::HideEnergy() {
-  if (EnergyBar) EnergyBar->HideEnergy();
 }
 
 bool MainScript::LoseShown() const { return LoseUI && LoseUI->IsActive; }
@@ -158,6 +148,11 @@ void MainScript::ShowSniperText(bool shown) {
 void MainScript::CloseAimOverlay() {
   if (LevelUnits* units = Units(); units && units->Sniper) units->Sniper->object().SetActive(false);
   if (SniperText) SniperText->SetActive(false);
+}
+
+CameraForwarding* MainScript::ChaseCamera() const {
+  GameScript* game = GameScript::Instance();
+  return game ? game->Units.Camera.Get() : nullptr;
 }
 
 const engine::Transform* MainScript::ViewTransform() const {
@@ -210,9 +205,8 @@ void MainScript::SetLevelButtons(const std::array<bool, 4>& flags) {
 
 std::optional<glm::vec2> MainScript::RoadblockSpotInView() {
   const pursuit::BlockTimer* window = BlockTimer.Get();
-  LevelUnits* units = Units();
   // The camera the window's taps are cast from.
-  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  CameraForwarding* follow = ChaseCamera();
   const engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!window || !window->isGoing || !camera) return std::nullopt;
   // Halfway back from the centre towards the robber: lower on the screen behind it, still

@@ -7,7 +7,6 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
-#include "game/shell/chase_shell.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
@@ -17,9 +16,8 @@ void PoliceCar::Awake() { Car::Awake(); }
 void PoliceCar::Start() {
   Car::Start();
   ApplyUpgrade();
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell && shell->LoseTimerGoing()) shell->StopLoseTimer();
-  if (shell) shell->CountCops(+1);
+  if (loseTimer && loseTimer->LoseTimerGoing()) loseTimer->StopLoseTimer();
+  if (actionBar) actionBar->CountCops(+1);
   CopsCount += 1;
   TakeSlot();
   if (anim) {
@@ -84,11 +82,10 @@ void PoliceCar::GiveDamage() {
 void PoliceCar::RemoveCop() {
   Health = 0;
   CopsCount -= 1;
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell) shell->CountCops(-1);
+  if (actionBar) actionBar->CountCops(-1);
   RobberCar* robber = Robber.Get();
-  bool tutorialOver = !shell || !shell->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
-  if (CopsCount == 0 && robber && robber->Health > 0 && tutorialOver && shell) shell->StartLoseTimer();
+  bool tutorialOver = !tutorial || !tutorial->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
+  if (CopsCount == 0 && robber && robber->Health > 0 && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
   if (carController) carController->controls.brake = 1;
   if (canvas) canvas->SetActive(false);
   if (carController) {

@@ -9,19 +9,9 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
-#include "game/shell/chase_shell.h"
 #include "game/vehicles/police_car.h"
 
 namespace pursuit {
-namespace {
-
-bool TutorialRunning() {
-  ChaseShell* shell = ChaseShell::Current();
-  return shell && shell->TutorialRunning();
-}
-
-}  // namespace
-
 void RobberCar::Awake() {
   Car::Awake();
   for (auto& slot : RobCars) {
@@ -39,6 +29,8 @@ void RobberCar::Start() {
   if (anim) anim->SetBool("IsCop", false);
   RobCount += 1;
 }
+
+bool RobberCar::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
 
 void RobberCar::TakeDamage(float damage) {
   // A hit that starts above 100 lands in full, whatever it leaves.
@@ -58,8 +50,8 @@ void RobberCar::TakeDamage(float damage) {
 void RobberCar::CheckForDropMoney() {
   if (currentDrop >= static_cast<int>(hpTrigger.size())) return;
   if (Health > MaxHealth * hpTrigger[currentDrop]) return;
-  if (ChaseShell* shell = ChaseShell::Current())
-    if (const engine::Template* drop = shell->MoneyDropTemplate()) engine::Instantiate(*drop, &transform());
+  if (templates)
+    if (const engine::Template* drop = templates->MoneyDropTemplate()) engine::Instantiate(*drop, &transform());
   // One drop a hit, even when the hit crossed several thresholds.
   currentDrop += 1;
 }
@@ -87,8 +79,7 @@ engine::Routine RobberCar::PosUpdate() {
     co_return;
   }
   for (;;) {
-    ChaseShell* shell = ChaseShell::Current();
-    if (Health <= 0 || (shell && shell->LoseShown())) co_return;
+    if (Health <= 0 || (chaseEnd && chaseEnd->LoseShown())) co_return;
     co_await engine::WaitSeconds(posUpdateTimer);
     glm::vec3 p = position();
     // A robber the police have boxed in is caught.
@@ -98,8 +89,7 @@ engine::Routine RobberCar::PosUpdate() {
 }
 
 void RobberCar::OnWin() {
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell) shell->CloseAimOverlay();
+  if (chaseEnd) chaseEnd->CloseAimOverlay();
   if (leftHand) leftHand->SetActive(false);
   if (rightHand) rightHand->SetActive(false);
   if (carController) {
@@ -122,21 +112,19 @@ void RobberCar::OnWin() {
     if (cop->leftHand) cop->leftHand->SetActive(false);
     if (cop->rightHand) cop->rightHand->SetActive(false);
   }
-  if (shell) {
-    shell->SetTargetFOV(winFOV);
-    shell->StopLoseTimer();
-  }
+  if (chaseCamera) chaseCamera->SetTargetFOV(winFOV);
+  if (loseTimer) loseTimer->StopLoseTimer();
   StartRoutine(WaitForWin());
 }
 
 engine::Routine RobberCar::WaitForWin() {
   co_await engine::WaitSeconds(waitForExit);
-  if (ChaseShell* shell = ChaseShell::Current()) shell->HideUIonWIN(0);
+  if (chaseEnd) chaseEnd->HideUIonWIN(0);
   StepOut(leftOffset, offsetSpeed, heightOnExit);
   for (int i = 0; i < MaxCopsCount; ++i)
     if (PoliceCar* cop = Cops[i].Get(); cop && cop->anim) cop->StepOut(leftOffset, offsetSpeed, heightOnExit);
   co_await engine::WaitSeconds(waitWinTimer);
-  if (ChaseShell* shell = ChaseShell::Current()) shell->ShowWin();
+  if (chaseEnd) chaseEnd->ShowWin();
 }
 
 }  // namespace pursuit

@@ -4,6 +4,9 @@
 // tick against the nearest police car, the progress check, and the capture.
 #include <vector>
 
+#include "game/shell/chase_end_port.h"
+#include "game/shell/lose_timer_port.h"
+#include "game/shell/tutorial_port.h"
 #include "game/vehicles/car.h"
 
 namespace pursuit {
@@ -22,6 +25,9 @@ class RobberCar : public Car {
   std::vector<float> hpTrigger{0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
   int currentDrop = 0;
   glm::vec3 old_pos{0.0f};
+  engine::Ref<TutorialPort> tutorial;    // no damage floor or progress check without one
+  engine::Ref<LoseTimerPort> loseTimer;  // stopped at the capture
+  engine::Ref<ChaseEndPort> chaseEnd;
 
   void Awake() override;
   void Start() override;
@@ -32,6 +38,9 @@ class RobberCar : public Car {
   void CheckForDropMoney();
   engine::Routine PosUpdate();
   engine::Routine WaitForWin();
+
+ private:
+  bool TutorialRunning() const;
 };
 
 }  // namespace pursuit

@@ -18,6 +18,10 @@ class ButtonsTest : public ChaseTest {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& bar = level->CreateObject("ActionBar");
     buttons = &bar.AddComponent<Buttons>();
+    // The police button needs no support unit.
+    buttons->actionBar = shell;
+    buttons->energy = shell;
+    buttons->tutorial = shell;
     counter = &level->CreateObject("Counter", &bar.transform()).AddComponent<engine::Text>();
     buttons->copCountsText = {counter};
     engine::SceneObject& root = level->CreateObject("Catalogue");
@@ -25,12 +29,13 @@ class ButtonsTest : public ChaseTest {
     auto& cop = level->CreateObject("Patrol", &root.transform()).AddComponent<PlayerAction>();
     cop.Type = {0, 0};
     cop.Price = 100;
-    cop.Template = &engine::Templates::Add("test_cop", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+    Connect(cop);
+    cop.Template = &engine::Templates::Add("test_cop", [this](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& o = s.CreateObject("Cop", parent);
       o.SetLayer(GameLayers::Car);
       o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
       o.AddComponent<engine::Rigidbody>().SetKinematic(true);
-      o.AddComponent<PoliceCar>();
+      Connect(o.AddComponent<PoliceCar>());
       return o;
     });
     shell->catalogue = catalogue;

@@ -25,6 +25,7 @@ class HelicopterTest : public UnitsTest {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& o = level->CreateObject("Helicopter");
     heli = &o.AddComponent<Helicopter>();
+    Connect(*heli);
     engine::SceneObject& model = level->CreateObject("Model", &o.transform());
     heli->model = model;
     heli->bulletOut = level->CreateObject("Muzzle", &model.transform());

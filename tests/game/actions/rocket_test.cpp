@@ -23,6 +23,7 @@ class RocketTest : public UnitsTest {
     auto& trigger = o.AddComponent<engine::SphereCollider>();
     trigger.SetTrigger(true);
     rocket = &o.AddComponent<Rocket>();
+    Connect(*rocket);
     rocket->DistanceFromCam = 2;
     rocket->StartOffset = {0, 0, 0};
     rocket->Damage = 30;
@@ -89,6 +90,7 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   engine::Engine::BuildScope scope(engine);
   engine::SceneObject& reticle = level->CreateObject("Sniper");
   auto& sniper = reticle.AddComponent<Sniper>();
+  Connect(sniper);
   units->units.Sniper = sniper;
   reticle.SetActive(false);
   auto& root = level->CreateObject("Catalogue").AddComponent<PlayerActionsCollection>();
@@ -96,7 +98,9 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   strike.Type = {1, 1};
   strike.ActionType = ActionType::Shoot;
   strike.Price = 10;
+  Connect(strike);
   auto& buttons = level->CreateObject("Bar").AddComponent<Buttons>();
+  Connect(buttons);
   units->catalogue = &root;
   units->unlimited = true;
   Frames(1);
