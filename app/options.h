@@ -37,7 +37,7 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);  // without the program name
 
-// Why an output file (--log, --trace) would overwrite the saved progress in o.dataDir, if it
+// Why an output file (--log, --trace, --screenshot) would overwrite the saved progress in o.dataDir, if it
 // would: it is one of the store's files, or a link to one.
 std::optional<std::string> OutputOntoStore(const Options& o);
 

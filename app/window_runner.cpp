@@ -16,6 +16,7 @@
 #include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
+#include "content/save_banner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/app_state.h"
@@ -140,6 +141,7 @@ class WindowGame {
       last = now;
       host_.pointer().screenSize = window_.drawableSize();
       host_.Frame(first ? 1.0f / 40 : dt);
+      banner_.Update(host_.engine(), host_.store().Saving());
       const auto drawStart = Clock::now();
       renderer_.Draw(host_.engine(), window_.drawableSize(), GameLook());
       window_.Swap();
@@ -242,6 +244,7 @@ class WindowGame {
   GameHost host_;
   frontend::Renderer renderer_;
   ButtonLog buttons_;
+  content::SaveBanner banner_;
   bool quit_ = false;
   long long frames_ = 0;
   double drawSeconds_ = 0;
@@ -297,6 +300,8 @@ int RunScreenshot(const Options& o) {
     if (bot) bot->BeforeFrame(host);
     host.Frame(dt);
   }
+  content::SaveBanner banner;
+  banner.Update(host.engine(), host.store().Saving());
   renderer.Draw(host.engine(), size, GameLook());
   std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
   host.Quit();

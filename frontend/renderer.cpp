@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_LIMITS
@@ -81,7 +82,20 @@ std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
 }
 
 bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<uint8_t>& rgba) {
-  return stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) != 0;
+  // Not stbi_write_png: it reports a file whose write or close failed (a full disk) as written.
+  struct Out {
+    FILE* f;
+    bool ok;
+  } out{std::fopen(file.c_str(), "wb"), true};
+  if (!out.f) return false;
+  const int made = stbi_write_png_to_func(
+      [](void* context, void* data, int n) {
+        auto& o = *static_cast<Out*>(context);
+        o.ok = o.ok && std::fwrite(data, 1, static_cast<size_t>(n), o.f) == static_cast<size_t>(n);
+      },
+      &out, size.x, size.y, 4, rgba.data(), size.x * 4);
+  const bool closed = std::fclose(out.f) == 0;
+  return made != 0 && out.ok && closed;
 }
 
 }  // namespace frontend

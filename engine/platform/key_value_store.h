@@ -1,11 +1,14 @@
 #pragma once
 // The saved-progress store: integers, floats and strings by text key, kept in SQLite.
 // Every write is its own committed transaction, so a write that returned survives a crash.
+// Once a write fails, or the file goes away, the store writes nothing more in this run.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -28,8 +31,10 @@ class KeyValueStore {
   // Opens or creates the store file. A file that cannot be opened or is not a store (an
   // empty file is a new one) is moved aside with its side files as
   // "<file>.corrupt-<UTC timestamp>", with a message, and a fresh store starts in its place.
-  // A store that cannot be written is read all the same, with one message that progress will
-  // not be saved; its writes then fail quietly. Returns null only if no store can be had.
+  // A store that cannot be written (read-only, no room, I/O errors), or that another running
+  // game holds (a lock beside the file, "<file>.lock"), is read all the same, with one
+  // message that progress will not be saved; its writes then fail quietly. Returns null only
+  // if no store can be had.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   // For looking at a store: changes no file, never moves one aside. Null, with a message,
   // when the file is missing, unreadable or not a store.
@@ -47,7 +52,8 @@ class KeyValueStore {
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
-  // False (and a logged message) when the write failed; the value is then not stored.
+  // False when the write failed; the value is then not stored. The first failure says so and
+  // stops the store (see Saving).
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -56,6 +62,15 @@ class KeyValueStore {
 
   // Folds the write-ahead log into the database; called at quiet moments only.
   void Checkpoint();
+
+  // False once nothing more is saved: the store could not be written when it opened, or since
+  // then a write failed or its file was deleted. The game plays on from what it holds.
+  bool Saving() const { return !readOnly_ && !stopped_; }
+  // A write failed or the file went away after the store opened: changes since are lost.
+  bool Stopped() const { return stopped_; }
+  // Steps a bound write statement on another table of this file (see Handle) under the same
+  // rules: refused once the store stopped, and a failure stops it. what: "save the report x".
+  bool StepWrite(sqlite3_stmt* s, int bindRc, std::string_view what);
 
   std::vector<Entry> All() const;  // sorted by key
   const std::filesystem::path& File() const { return file_; }  // empty for in-memory
@@ -73,9 +88,16 @@ class KeyValueStore {
   struct Statements;
   bool Prepare();
   bool Finish(sqlite3_stmt* s, int bindRc, std::string_view action, std::optional<std::string_view> key);
+  static std::unique_ptr<KeyValueStore> OpenInUse(std::unique_ptr<KeyValueStore> store);
+  void Watch();
+  bool Writable();
+  void Stop(const std::string& why);
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
+  bool stopped_ = false;
+  int lock_ = -1;                     // held while this game may write the file
+  std::optional<std::pair<uint64_t, uint64_t>> opened_;  // the file's device and inode
   std::unique_ptr<Statements> st_;
 };
 
