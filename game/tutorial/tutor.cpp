@@ -102,6 +102,7 @@ void Tutor::Finish() {
   }
   HideHand();
   Overlay(false);
+  const auto change = SLS::Change();
   SLS::Data().TutorDone.SetValue(1);
   if (s) {
     s->SetLevelButtons(kAll);
