@@ -313,6 +313,8 @@ KeyValueStore::Batch::~Batch() {
 
 void KeyValueStore::BeginBatch() {
   if (batchDepth_++ > 0 || readOnly_) return;
+  // Deferred: a batch that writes nothing (a reward that pays only in the scene, a whole
+  // record read) takes no lock and touches no file.
   if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) return;
   // Written one by one, a change could be stored in part: better not at all.
   log::Error("store " + StoreName(file_) + ": cannot begin a change: " + sqlite3_errmsg(db_));
