@@ -324,13 +324,13 @@ void KeyValueStore::BeginBatch() {
 void KeyValueStore::EndBatch(bool commit) {
   // An inner batch cut short by an exception takes the whole change with it.
   if (!commit) batchFailed_ = true;
-  if (--batchDepth_ > 0 || readOnly_) return;
-  if (!batchFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (--batchDepth_ > 0) return;
+  if (!readOnly_ && !batchFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     log::Error("store " + StoreName(file_) + ": cannot commit a change: " + sqlite3_errmsg(db_));
     batchFailed_ = true;
   }
   // Some failures end the transaction themselves; a rollback without one would only fail.
-  if (batchFailed_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!readOnly_ && batchFailed_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   batchFailed_ = false;
 }
 

@@ -21,7 +21,8 @@ struct StagesBuildings {
 
 class RobHub : public engine::Component {
  public:
-  int neededUpgradesPerStage = Progression::NeededUpgradesPerStage;  // added at a stage-up while at most 6
+  // Added to UpgradesNeeded at a stage-up while it is at most 6.
+  int neededUpgradesPerStage = Progression::NeededUpgradesPerStage;
   int plusEnergtPerStage = Progression::EnergyPerStage;
   int maxEnergy = Progression::MaxEnergy;
   float waitAfterNewLevel = 2.5f;  // real seconds the new-stage panel stays
