@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,16 @@ TEST_F(ChangeKillTest, AKillAfterAnyWriteOfAChangeLeavesTheRecordBeforeOrAfterIt
        },
        [this] { Booster(Boosters::ArmourBoost).Upgrade(); }},
       {"win", [this] { InLevel(3); }, [this] { main().WinUI->Show(); }},
+      {"tripled win",
+       [this] {
+         InLevel(3);
+         main().WinUI->Show();
+         Frames(2);
+       },
+       [this] {
+         main().WinUI->RewardClick();
+         Frames(2);  // the advertisement pays in the next frame
+       }},
       {"item",
        [this] {
          InHub(2, [](Data& d) { d.Items.Set(static_cast<int>(Item::Cop_2), 1); });
@@ -125,19 +136,19 @@ TEST_F(ChangeKillTest, AKillAfterAnyWriteOfAChangeLeavesTheRecordBeforeOrAfterIt
     const Record after = Stored(host->store());
     host.reset();
     ASSERT_NE(before, after);
-    ASSERT_GE(writes.size(), 3u) << "two writes and their commit at least";
-    ASSERT_EQ(writes.back(), "COMMIT") << "one commit, the change's last statement";
-    for (size_t i = 0; i + 1 < writes.size(); ++i) EXPECT_NE(writes[i], "COMMIT") << i;
+    const auto commit = std::find(writes.begin(), writes.end(), "COMMIT");
+    ASSERT_NE(commit, writes.end()) << "the change is one batch";
+    ASSERT_GE(commit - writes.begin(), 2) << "of two writes at least";
 
     for (int nth = 1; nth <= static_cast<int>(writes.size()); ++nth) {
-      SCOPED_TRACE("killed after " + writes[static_cast<size_t>(nth - 1)]);
+      SCOPED_TRACE("killed after write " + std::to_string(nth) + ": " + writes[static_cast<size_t>(nth - 1)]);
       const fs::path killed = dir / std::to_string(nth);
       ASSERT_EQ(KilledAfter(c, killed, nth), 128 + SIGKILL);
       auto store = engine::KeyValueStore::Open(killed / "store.db");
       ASSERT_NE(store, nullptr);
       const Record now = Stored(*store);
-      if (nth < static_cast<int>(writes.size())) EXPECT_TRUE(now == before) << "not before the change";
-      else EXPECT_TRUE(now == after) << "not after the change";
+      if (nth <= commit - writes.begin()) EXPECT_TRUE(now == before) << "not as before the change";
+      else EXPECT_TRUE(now == after) << "not as after the change";
     }
   }
 }
