@@ -137,7 +137,7 @@ TEST_F(ChangeKillTest, AKillAfterAnyWriteOfAChangeLeavesTheRecordBeforeOrAfterIt
     host.reset();
     ASSERT_NE(before, after);
     const auto commit = std::find(writes.begin(), writes.end(), "COMMIT");
-    ASSERT_NE(commit, writes.end()) << "the change is one batch";
+    ASSERT_TRUE(commit != writes.end()) << "the change is one batch";
     ASSERT_GE(commit - writes.begin(), 2) << "of two writes at least";
 
     for (int nth = 1; nth <= static_cast<int>(writes.size()); ++nth) {
