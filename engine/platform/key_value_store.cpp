@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <system_error>
 
@@ -275,9 +276,14 @@ void KeyValueStore::Stop(const std::string& why) {
 bool KeyValueStore::Finish(sqlite3_stmt* s, int bindRc, std::string_view action,
                            std::optional<std::string_view> key) {
   ResetOnExit reset(s);
-  if (!Writable()) return false;
+  if (batchFailed_) return false;  // the change is lost already: none of it is stored
+  if (!Writable()) {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+  }
   int rc = bindRc == SQLITE_OK ? sqlite3_step(s) : bindRc;
   if (rc == SQLITE_DONE) return true;
+  if (batchDepth_ > 0) batchFailed_ = true;
   std::string what(action);
   if (key) what += " '" + std::string(*key) + "'";
   Stop("cannot " + what + ": " + (bindRc != SQLITE_OK ? sqlite3_errstr(bindRc) : sqlite3_errmsg(db_)));
@@ -360,7 +366,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 bool KeyValueStore::DeleteAll() { return Finish(st_->eraseAll.get(), SQLITE_OK, "delete all keys", std::nullopt); }
 
 void KeyValueStore::Checkpoint() {
-  if (file_.empty() || !Writable()) return;
+  if (file_.empty() || batchDepth_ > 0 || !Writable()) return;
   // TRUNCATE: the game is this file's only connection, so it never waits on readers, and it
   // leaves a zero-length log, so everything saved is in store.db alone when the OS kills us
   // in the background.
@@ -370,6 +376,49 @@ void KeyValueStore::Checkpoint() {
   // A reader (a dump) in the way: the next quiet moment folds it in. Anything else is the disk.
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) log::Warning("store " + file_.string() + ": " + why);
   else Stop(why);
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {
+  if (store_) store_->BeginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+  if (store_) store_->EndBatch(std::uncaught_exceptions() == exceptions_);
+}
+
+void KeyValueStore::BeginBatch() {
+  if (batchDepth_++ > 0 || !Saving()) return;
+  // Deferred: a batch that writes nothing (a reward that pays only in the scene, a whole
+  // record read) takes no lock and touches no file.
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  // Written one by one, a change could be stored in part: better not at all.
+  log::Error("store " + StoreName(file_) + ": cannot begin a change: " + sqlite3_errmsg(db_));
+  batchFailed_ = true;
+}
+
+void KeyValueStore::EndBatch(bool commit) {
+  // An inner batch cut short by an exception takes the whole change with it.
+  if (!commit) batchFailed_ = true;
+  if (--batchDepth_ > 0) return;
+  const bool open = !sqlite3_get_autocommit(db_);
+  if (open && !batchFailed_ && Writable() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    batchFailed_ = true;
+    Stop(std::string("cannot commit a change: ") + sqlite3_errmsg(db_));
+  }
+  // A stopped store or a failed write loses the whole change; some failures end the
+  // transaction themselves, and a rollback without one would only fail.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  batchFailed_ = false;
+}
+
+void KeyValueStore::SetStatementHook(std::function<void(std::string_view sql)> hook) {
+  statementHook_ = std::move(hook);
+  auto profile = [](unsigned, void* self, void* statement, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    static_cast<KeyValueStore*>(self)->statementHook_(sql ? sql : "");
+    return 0;
+  };
+  sqlite3_trace_v2(db_, statementHook_ ? SQLITE_TRACE_PROFILE : 0, statementHook_ ? +profile : nullptr, this);
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::All() const {

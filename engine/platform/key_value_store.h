@@ -1,9 +1,11 @@
 #pragma once
 // The saved-progress store: integers, floats and strings by text key, kept in SQLite.
-// Every write is its own committed transaction, so a write that returned survives a crash.
-// Once a write fails, or the file goes away, the store writes nothing more in this run.
+// A write outside a batch is its own committed transaction, so a write that returned survives
+// a crash; a batch makes several writes one transaction. Once a write fails, or the file goes
+// away, the store writes nothing more in this run.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,23 @@ class KeyValueStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // One change of the game made of several writes: they commit together when the outermost
+  // batch ends, and none of them does when it ends by an exception or after one of them
+  // failed (the later ones are then refused), so a kill or a failing disk leaves the store at
+  // the last whole change. A batch opened inside another joins it. Null store: no batch.
+  class Batch {
+   public:
+    explicit Batch(KeyValueStore* store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    KeyValueStore* store_;
+    int exceptions_;
+  };
+  bool InBatch() const { return batchDepth_ > 0; }
+
   // Folds the write-ahead log into the database; called at quiet moments only.
   void Checkpoint();
 
@@ -71,6 +90,10 @@ class KeyValueStore {
   // Steps a bound write statement on another table of this file (see Handle) under the same
   // rules: refused once the store stopped, and a failure stops it. what: "save the report x".
   bool StepWrite(sqlite3_stmt* s, int bindRc, std::string_view what);
+
+  // Tests only: called with its SQL after each statement run on this store's connection
+  // (reads, writes, commits, other tables' too), so that a test can stop the game there.
+  void SetStatementHook(std::function<void(std::string_view sql)> hook);
 
   std::vector<Entry> All() const;  // sorted by key
   const std::filesystem::path& File() const { return file_; }  // empty for in-memory
@@ -92,6 +115,8 @@ class KeyValueStore {
   void Watch();
   bool Writable();
   void Stop(const std::string& why);
+  void BeginBatch();
+  void EndBatch(bool commit);
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
@@ -99,6 +124,9 @@ class KeyValueStore {
   int lock_ = -1;                     // held while this game may write the file
   std::optional<std::pair<uint64_t, uint64_t>> opened_;  // the file's device and inode
   std::unique_ptr<Statements> st_;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;  // a write of the open batch failed: it will roll back
+  std::function<void(std::string_view)> statementHook_;
 };
 
 }  // namespace engine

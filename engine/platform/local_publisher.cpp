@@ -213,6 +213,8 @@ void LocalPublisher::Deliver() {
   due.swap(pending_);
   const AdReward reward{"reward", 1};
   for (const Ending& e : due) {
+    // All that one advertisement pays, whichever handlers pay it, is one change of the game.
+    KeyValueStore::Batch change(store_);
     if (e.paid) rewardReceived.Invoke(e.info.adUnitId, reward, e.info, e.purpose);
     rewardedClosed.Invoke(e.info.adUnitId, e.info);
   }

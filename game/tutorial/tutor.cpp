@@ -114,6 +114,7 @@ void Tutor::Finish() {
   }
   HideHand();
   Overlay(false);
+  const auto change = SLS::Change();
   SLS::Data().TutorDone.SetValue(1);
   if (s) {
     s->SetLevelButtons(kAll);

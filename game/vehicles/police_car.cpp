@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturating.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/animator.h"
@@ -29,7 +30,7 @@ void PoliceCar::Start() {
 }
 
 void PoliceCar::ApplyUpgrade() {
-  MaxHealth = MaxHealth * static_cast<float>(100 + SLS::Data().BoostersValue[static_cast<int>(Boosters::ArmourBoost)]) / 100;
+  MaxHealth = MaxHealth * static_cast<float>(engine::AddSat(100, SLS::Data().BoostersValue[static_cast<int>(Boosters::ArmourBoost)])) / 100;
   Health = MaxHealth;
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturating.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/templates.h"
 #include "engine/vehicle/ai_driver.h"
@@ -35,7 +36,7 @@ bool RobberCar::TutorialRunning() const { return tutorial && tutorial->TutorialR
 void RobberCar::TakeDamage(float damage) {
   // A hit that starts above 100 lands in full, whatever it leaves.
   if (Health <= 100 && TutorialRunning()) return;
-  float d = damage * static_cast<float>(100 + SLS::Data().BoostersValue[static_cast<int>(Boosters::DamageBoost)]) / 100;
+  float d = damage * static_cast<float>(engine::AddSat(100, SLS::Data().BoostersValue[static_cast<int>(Boosters::DamageBoost)])) / 100;
   if (Health > d) {
     Health -= d;
     CheckForDropMoney();

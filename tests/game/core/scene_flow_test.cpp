@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "content/scenes.h"
 #include "engine/core/time.h"
@@ -157,7 +158,7 @@ TEST_F(SceneFlowTest, RefusedLoadsChangeNothingAndSayWhy) {
 }
 
 TEST_F(SceneFlowTest, AStoredLevelThatIsNoLevelStartsOverAtOne) {
-  for (int stored : {0, -3, 13, 99}) {
+  for (int stored : {0, -3, 13, 99, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(stored);
     host.reset();
     host = std::make_unique<GameHost>(GameOptions{});

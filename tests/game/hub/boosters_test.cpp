@@ -1,5 +1,8 @@
 // The booster buttons and the town's stages in the hub.
+#include <limits>
+
 #include "engine/ui/text.h"
+#include "game/core/win_ui.h"
 #include "game/economy/hub_bar.h"
 #include "game/economy/money.h"
 #include "tests/game/hub/hub_fixture.h"
@@ -147,6 +150,39 @@ TEST_F(BoostersTest, TheHubRedrawsCellsStageAndOpenedPoliceCarsFromTheRecord) {
             (std::vector<bool>{true, false, false, true}));
   for (size_t k = 0; k < rob().stages.size(); ++k)
     for (auto& b : rob().stages[k].Builds) EXPECT_EQ(b->activeSelf(), k == 2) << "stage " << k + 1;
+}
+
+// Money, stages and boosters at the integer's limit stay there: nothing wraps to negative.
+TEST_F(BoostersTest, ValuesAtTheLimitStopThereInPurchasesStagesAndRewards) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  InHub(3, [](Data& d) {
+    d.Money.SetValue(kMax);
+    d.BoostersLvl.SetValues({kMax, 0, kMax});
+    d.BoostersValue.SetValues({kMax, 0, kMax});
+    d.Stage.SetValue(kMax);
+    d.Upgrades.SetValue(2);
+    d.Energy.SetValue(kMax);
+  });
+  CarButton& money = Booster(Boosters::MoneyBoost);
+  EXPECT_EQ(money.cost, kMax);
+  EXPECT_EQ(rob().nextLvl->text, std::to_string(kMax));
+  money.Upgrade();
+  EXPECT_EQ(record().Money.Value(), 0);
+  EXPECT_EQ(record().BoostersLvl[0], kMax);
+  EXPECT_EQ(record().BoostersValue[0], kMax);
+  EXPECT_EQ(money.cost, kMax);
+  EXPECT_EQ(record().Stage.Value(), kMax) << "the third upgrade's stage-up";
+  EXPECT_EQ(record().Energy.Value(), 1000);
+
+  record().Money.SetValue(kMax - 5);
+  main().LevelLoader->LoadLevel(3);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level3"); }, 20));
+  Frames(2);
+  main().WinUI->Show();
+  EXPECT_EQ(record().Money.Value(), kMax);
+  EXPECT_EQ(main().WinUI->money, kMax);
+  main().WinUI->GiveReward();
+  EXPECT_EQ(record().Money.Value(), kMax);
 }
 
 }  // namespace
