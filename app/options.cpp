@@ -62,6 +62,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                           ->expected(0, 1)
                           ->check(CLI::IsMember({"win", "lose"}));
   cli.add_option("--screenshot", o.screenshot, "Save the frame after --seconds of game time as a PNG, then quit");
+  auto* tourOpt = cli.add_option("--tour", o.tour, "Like --screenshot, saving a PNG of each new screen into this directory");
   std::string size;
   cli.add_option("--size", size, "Window size WxH (default 540x960)");
   auto* dumpStore = cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
@@ -110,7 +111,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return bad("--level: " + Shown(level) + " is not a level from 1 to " + std::to_string(content::LevelsCount));
     o.level = *v;
   }
-  for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile}})
+  for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile}, {tourOpt, &o.tour}})
     if (option->count() > 0 && path->empty()) return bad(option->get_name() + ": needs a path, not an empty one");
   if (autoplayOpt->count() > 0) o.autoplay = autoplay.empty() ? "win" : autoplay;
   if (!size.empty()) {
