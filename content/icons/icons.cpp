@@ -251,7 +251,7 @@ Sprite Info() {
 
 void RegisterIcons() {
   engine::SpriteLibrary& lib = engine::SpriteLibrary::Shared();
-  if (lib.Find("restart")) return;
+  if (lib.Contains("restart")) return;
   lib.Add("white", Plate(0));
   lib.Add("news_strip", Plate(0));
   lib.Add("button", Plate(0.18f));

@@ -78,7 +78,7 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
   // The aim overlay swaps its reticle by the shot it aims.
   for (const char* aim : {"aim_sniper", "aim_rocket"}) sprites.insert(aim);
   for (const std::string& m : meshes) EXPECT_TRUE(engine::MeshLibrary::Shared().Contains(m)) << "mesh " << m;
-  for (const std::string& s : sprites) EXPECT_NE(engine::SpriteLibrary::Shared().Find(s), nullptr) << "sprite " << s;
+  for (const std::string& s : sprites) EXPECT_TRUE(engine::SpriteLibrary::Shared().Contains(s)) << "sprite " << s;
   EXPECT_GE(meshes.size(), 5u);
 }
 
