@@ -108,7 +108,7 @@ int Run(const Options& o) {
   if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
   if (o.dumpReports) return pursuit::app::DumpReports(o.dataDir / "store.db", std::cout);
 
-  if (!o.screenshot.empty()) return pursuit::app::RunScreenshot(o);
+  if (!o.screenshot.empty() || !o.tour.empty()) return pursuit::app::RunScreenshot(o);
   double seconds = o.seconds.value_or(60);
   if (!o.headless) {
     if (int code = pursuit::app::RunWindow(o); code >= 0) return code;

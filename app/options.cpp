@@ -61,6 +61,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                           ->expected(0, 1)
                           ->check(CLI::IsMember({"win", "lose"}));
   auto* screenshotOpt = cli.add_option("--screenshot", o.screenshot, "Save the frame after --seconds of game time as a PNG, then quit");
+  auto* tourOpt = cli.add_option("--tour", o.tour, "Like --screenshot, saving a PNG of each new screen into this directory");
   std::string size;
   cli.add_option("--size", size, "Window size WxH, each from 16 to 8192 (default 540x960)");
   auto* dumpStore = cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
@@ -110,7 +111,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     o.level = *v;
   }
   for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile},
-                              {screenshotOpt, &o.screenshot}})
+                              {screenshotOpt, &o.screenshot}, {tourOpt, &o.tour}})
     if (option->count() > 0 && path->empty()) return bad(option->get_name() + ": needs a path, not an empty one");
   if (autoplayOpt->count() > 0) o.autoplay = autoplay.empty() ? "win" : autoplay;
   if (cli.get_option("--size")->count() > 0) {

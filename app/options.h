@@ -25,6 +25,7 @@ struct Options {
   double adSeconds = 3;
   std::optional<std::string> autoplay;  // "win" or "lose"
   std::filesystem::path screenshot;  // the frame after --seconds, as a PNG
+  std::filesystem::path tour;        // a PNG of each new screen, into this directory
   int width = 540;                   // window size in points, portrait by default
   int height = 960;
 };

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/autoplay.h"
 #include "app/button_log.h"
+#include "app/tour.h"
 #include "content/host/game_host.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
@@ -296,19 +298,39 @@ int RunScreenshot(const Options& o) {
   // With --autoplay the bot plays through the pointer up to the frame that is shot.
   std::optional<Autoplay> bot;
   if (o.autoplay) bot.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
-  for (long long i = 0; i < frames; ++i) {
-    if (bot) bot->BeforeFrame(host);
+  auto save = [&](const std::filesystem::path& file, const std::vector<uint8_t>& pixels) {
+    if (frontend::WritePng(file.string(), size, pixels)) return true;
+    std::fprintf(stderr, "screenshot: cannot write %s\n", file.string().c_str());
+    return false;
+  };
+  std::optional<Tour> tour;
+  if (!o.tour.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.tour, ec);
+    tour.emplace(o.tour, o.dev ? "dev_" : "");
+  }
+  for (long long i = 0; i < frames && !(tour && tour->Finished()); ++i) {
+    if (!(tour && tour->BeforeFrame(host)) && bot) bot->BeforeFrame(host);
     host.Frame(dt);
+    if (std::optional<std::filesystem::path> file = tour ? tour->AfterFrame(host) : std::nullopt) {
+      renderer.Draw(host.engine(), size, GameLook());
+      if (!save(*file, frontend::Renderer::ReadPixels(size))) {
+        host.Quit();
+        return 1;
+      }
+      std::fprintf(stderr, "tour: %s at %.1f s\n", file->string().c_str(), engine::Time::unscaledTime);
+    }
+  }
+  if (o.screenshot.empty()) {
+    host.Quit();
+    return 0;
   }
   content::SaveBanner banner;
   banner.Update(host.engine(), host.store().Saving());
   renderer.Draw(host.engine(), size, GameLook());
   std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
   host.Quit();
-  if (!frontend::WritePng(o.screenshot.string(), size, pixels)) {
-    std::fprintf(stderr, "screenshot: cannot write %s\n", o.screenshot.string().c_str());
-    return 1;
-  }
+  if (!save(o.screenshot, pixels)) return 1;
   const frontend::FrameStats& s = renderer.stats();
   std::fprintf(stderr, "screenshot: %s, %dx%d, %s; %d draw calls, %lld triangles, %d meshes\n", o.screenshot.string().c_str(),
                size.x, size.y, host.PlayScene().empty() ? "main scene" : host.PlayScene().c_str(), s.drawCalls,

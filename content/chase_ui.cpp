@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/actions/action_templates.h"
+#include "content/icons/icon_names.h"
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
@@ -147,6 +148,11 @@ void BuildWinPanel(SceneObject& canvas, MainScript& main) {
   SceneObject& triple = TextButton(x2.object(), "X3Button", {0, 0}, {720, 150}, "", m::BodySize, palette::Good,
                                    Call(win, &WinUI::RewardClick));
   win.X2CoinsText = triple.transform().Find("Text")->object().GetComponent<engine::Text>();
+  // What the offer is, beside its amount: three times the reward, for an advertisement.
+  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, palette::Text);
+  RectTransform& mark = Widget(triple, "AdMark", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-170, 0}, {84, 84});
+  AddImage(mark.object(), "ad_mark", palette::Text).raycastTarget = false;
+  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, palette::Text);
   win.X2Panel = x2.object();
   win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, 126}, "NO, THANKS", m::SmallSize, palette::Inactive,
                             Call(win, &WinUI::NoThanks));
@@ -194,7 +200,7 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main) {
     action.ActionType = a.action;
     action.Price = a.price;
     action.StartLevel = a.startLevel;
-    action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
+    action.Icon = ActionIconSprite(a.key.x, a.key.y);
     action.TemplateMaxHealth = a.health;
     action.energy = main;
     if (a.key.x == ActionSlot::PoliceCar) action.Template = &PoliceCarTemplate(a.key.y);

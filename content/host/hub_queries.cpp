@@ -13,6 +13,7 @@
 #include "game/hub/item_button.h"
 #include "game/hub/new_item_canvas.h"
 #include "game/hub/pay_money_text.h"
+#include "game/hub/rob_hub.h"
 #include "game/hub/set_weapon.h"
 
 namespace pursuit::content {
@@ -132,6 +133,11 @@ bool ItemScreenShown() {
 bool SetUpShown() {
   HubGame* hub = HubGame::Current();
   return hub && hub->SetWeapon && hub->SetWeapon->IsActive;
+}
+
+bool NewStageShown() {
+  RobHub* rob = Find<RobHub>();
+  return rob && rob->newLevelPanel && rob->newLevelPanel->activeInHierarchy();
 }
 
 int TownStage() { return HubGame::Current() ? SLS::Data().Stage.Value() : 0; }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/hub/hub_widgets.h"
+#include "content/icons/icon_names.h"
+#include "content/icons/level_previews.h"
 #include "content/hub/level_values.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
@@ -119,7 +121,7 @@ ItemGrid& BuildGrid(SceneObject& parent, int grid, const std::vector<Item>& item
     button.itemGrid = itemGrid;
     button.sprites = {"item_slot_locked", "item_slot", "item_slot_chosen"};
     b.AddComponent<engine::Button>().onClick.AddPersistent(Call(button, &ItemButton::OnClick));
-    button.openImage = Box(b, "Picture", kCentre, {0, 30}, {170, 170}, "item_" + name, engine::Color::White()).GetComponent<engine::Image>();
+    button.openImage = Box(b, "Picture", kCentre, {0, 30}, {170, 170}, ItemIconSprite(items[i]), engine::Color::White()).GetComponent<engine::Image>();
     button.lockedImage = Box(b, "Lock", kCentre, {0, 30}, {110, 110}, "lock", palette::Text).GetComponent<engine::Image>();
     button.costText = &Label(b, "Cost", {0.5f, 0}, {0, 40}, {200, 56}, "", m::SmallSize, palette::Accent);
     SceneObject& open = TextButton(b, "OpenButton", {0.5f, 0}, {0, -60}, {210, 126}, "OPEN", m::SmallSize, palette::Good,
@@ -145,7 +147,10 @@ void BuildGrids(SceneObject& panel) {
                                   m::SmallSize, palette::ButtonBack, [target, i] {
                                     if (target) target->ShowGrid(i);
                                   });
+    // The chosen tab: accent, over the tab's own white label, with a dark one of its own
+    // (white on the accent would read at barely 2 : 1).
     SceneObject& back = Box(tab, "Back", kCentre, {0, 0}, {300, 130}, "tab_back", palette::Accent);
+    Label(back, "Text", kCentre, {0, 0}, {300, 130}, names[static_cast<size_t>(i)], m::SmallSize, palette::IconBacking);
     gridButtons.backs.emplace_back(back.GetComponent<engine::Image>());
     SceneObject& marker = Box(tab, "NewMarker", {1, 1}, {-20, -20}, {44, 44}, "new_marker", palette::Warning);
     gridButtons.NewItemCheck.emplace_back(&marker.AddComponent<engine::Animator>());
@@ -197,8 +202,16 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   // The preview and the set-up panel, over the splash.
   SceneObject& setUp = CanvasObject(scene, "SetUpCanvas", 12);
   SceneObject& preview = Box(setUp, "Preview", kCentre, {0, 470}, {960, 760}, "panel", palette::Panel);
-  SceneObject& previewBg = Box(preview, "Bg", kCentre, {0, 60}, {920, 560}, "", engine::Color::White());
-  SceneObject& enemy = Box(preview, "Enemy", kCentre, {0, 60}, {420, 420}, "", engine::Color::White());
+  // The level's town on a backdrop of sky and street as wide as the panel, its robber in front.
+  // The town's square leaves its sky empty, so it sits on the backdrop without a seam.
+  constexpr float kPicture = 520, kPictureY = 80, kStreet = kPicture * PreviewGround;
+  Box(preview, "Sky", kCentre, {0, kPictureY}, {920, kPicture}, "white", palette::SkyTop);
+  Box(preview, "Street", kCentre, {0, kPictureY - (kPicture - kStreet) / 2}, {920, kStreet}, "white", palette::Asphalt);
+  Box(preview, "Pavement", kCentre, {0, kPictureY - kPicture / 2 + kStreet - 6}, {920, 12}, "white", palette::Sidewalk);
+  SceneObject& previewBg = Box(preview, "Bg", kCentre, {-170, kPictureY}, {kPicture, kPicture}, "", engine::Color::White());
+  constexpr float kRobber = 360;
+  SceneObject& enemy = Box(preview, "Enemy", kCentre, {250, kPictureY - (kPicture - kRobber) / 2}, {kRobber, kRobber}, "",
+                           engine::Color::White());
   EnemyInfo& info = preview.AddComponent<EnemyInfo>();
   info.data = LevelValues();
   info.text = &Label(preview, "Name", {0.5f, 0}, {0, 150}, {900, 80}, "THE ROBBER", m::BodySize, palette::Text);

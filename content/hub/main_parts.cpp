@@ -4,6 +4,7 @@
 
 #include "content/hub/hub_widgets.h"
 #include "content/hub/level_values.h"
+#include "content/icons/icon_names.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
 #include "engine/scene/templates.h"
@@ -68,8 +69,9 @@ void BuildItemScreen(engine::Scene& scene, MainScript& main) {
   SceneObject& models = hub::Box(panel, "Models", {0.5f, 0.5f}, {0, 160}, {420, 420}, "", {0, 0, 0, 0});
   for (int i = 0; i < kItems; ++i) {
     const std::string name(Name(static_cast<Item>(i)));
-    SceneObject& picture = hub::Box(sprites, name, {0.5f, 0.5f}, {0, 0}, {400, 400}, "item_" + name, {1, 1, 1, 0.35f});
-    SceneObject& fill = hub::Box(picture, "Fill", {0.5f, 0.5f}, {0, 0}, {400, 400}, "item_" + name, engine::Color::White());
+    const std::string icon = ItemIconSprite(static_cast<Item>(i));
+    SceneObject& picture = hub::Box(sprites, name, {0.5f, 0.5f}, {0, 0}, {400, 400}, icon, {1, 1, 1, 0.35f});
+    SceneObject& fill = hub::Box(picture, "Fill", {0.5f, 0.5f}, {0, 0}, {400, 400}, icon, engine::Color::White());
     fill.GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
     SceneObject& model = scene.CreateObject(name, &models.transform());
     auto& mesh = model.AddComponent<engine::MeshRenderer>();
