@@ -262,6 +262,8 @@ TEST_F(ProgramTest, OutputsOntoTheSavedProgressAreRefused) {
 
 // The run's outputs on a full disk: each run ends with code 1, whatever else it did.
 TEST_F(ProgramTest, AnOutputThatCannotBeWrittenExitsWithOne) {
+  // The screenshots go through the GL driver, whose own allocations outlive the program.
+  setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
   const std::string data = " --data-dir " + (dir / "data").string();
   for (const char* run : {"--headless --seconds 2 --trace /dev/full", "--headless --seconds 2 --log /dev/full",
                           "--screenshot /dev/full --seconds 0.1"}) {
