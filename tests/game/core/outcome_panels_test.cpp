@@ -1,4 +1,7 @@
 // The win, continue and lose panels in the whole game.
+#include <memory>
+#include <optional>
+
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
@@ -19,7 +22,18 @@ namespace {
 class OutcomeTest : public testing::LevelFixture {
  protected:
   WinUI& win() { return *main().WinUI; }
+  ContinueUI& offer() { return *main().ContinueUI; }
+  bool DeclineShown() { return offer().noThanksText->object().activeSelf(); }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
+  // A new run whose publisher fills advertisements this way.
+  void WithAds(engine::AdMode mode) {
+    GameOptions options = Options();
+    options.ads = mode;
+    host.reset();
+    Car::ResetRegistry();
+    engine::Time::Reset();
+    host = std::make_unique<GameHost>(options);
+  }
 };
 
 TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {
@@ -76,6 +90,70 @@ TEST_F(OutcomeTest, TheContinueCountdownRunsInRealTimeAndEndsInTheLosePanel) {
   EXPECT_TRUE(main().LoseUI->IsActive);
   EXPECT_TRUE(GameScript::Instance()->GameCamera->Lose);
   EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// Real seconds from the panel's showing: the countdown takes off the time that passed, so a
+// step it waits for is never stretched to whole frames.
+class ContinueCountdown : public OutcomeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContinueCountdown, LastsFiveSecondsAtAnyFrameRateWithTheDeclineAfterOne) {
+  InLevel(2);
+  const float frame = 1.0f / static_cast<float>(GetParam());
+  offer().Show();
+  const double shown = engine::Time::unscaledTime;
+  std::optional<double> declineAfter;
+  while (offer().IsActive && engine::Time::unscaledTime - shown < 12) {
+    host->Frame(frame);
+    if (!declineAfter && DeclineShown()) declineAfter = engine::Time::unscaledTime - shown;
+  }
+  const double closedAfter = engine::Time::unscaledTime - shown;
+  ASSERT_TRUE(declineAfter);
+  EXPECT_NEAR(*declineAfter, 1.0, 0.1);
+  EXPECT_NEAR(closedAfter, 5.0, 0.1);
+  EXPECT_TRUE(main().LoseUI->IsActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ContinueCountdown, ::testing::Values(30, 40, 60));
+
+// Continue pressed in the first second, before the decline shows, when the publisher has no
+// advertisement to show: the offer must still be declinable and still end by itself.
+TEST_F(OutcomeTest, WithNoAdvertisementToShowContinueShowsTheDeclineAtOnceAndTheCountdownGoesOn) {
+  WithAds(engine::AdMode::Never);
+  InLevel(2);
+  offer().Show();
+  Frames(5);
+  ASSERT_FALSE(DeclineShown());
+  offer().Continue();
+  EXPECT_TRUE(DeclineShown());
+  const float left = offer().timer;
+  Frames(10);
+  EXPECT_LT(offer().timer, left) << "the countdown goes on";
+  ASSERT_TRUE(FramesUntil([&] { return !offer().IsActive; }, 40 * 6));
+  EXPECT_TRUE(main().LoseUI->IsActive);
+  EXPECT_EQ(Car::CopsCount, 0);
+}
+
+// An advertisement shown halts the countdown; skipped, it leaves the offer as a refused one.
+TEST_F(OutcomeTest, ASkippedAdvertisementLetsTheCountdownGoOnWithTheDeclineShown) {
+  WithAds(engine::AdMode::Ready);
+  InLevel(2);
+  offer().Show();
+  Frames(5);
+  offer().Continue();
+  Frames(2);
+  ASSERT_TRUE(host->publisher().IsShowing());
+  const float halted = offer().timer;
+  Frames(40);
+  EXPECT_EQ(offer().timer, halted) << "halted while the advertisement shows";
+  EXPECT_FALSE(DeclineShown());
+  host->publisher().Close();  // skipped during its countdown: no reward
+  Frames(2);
+  ASSERT_FALSE(host->publisher().IsShowing());
+  EXPECT_TRUE(offer().IsActive);
+  EXPECT_TRUE(DeclineShown());
+  EXPECT_LT(offer().timer, halted);
+  ASSERT_TRUE(FramesUntil([&] { return !offer().IsActive; }, 40 * 6));
+  EXPECT_TRUE(main().LoseUI->IsActive);
 }
 
 TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {
