@@ -24,8 +24,10 @@ void GameScript::Awake() {
 }
 
 void GameScript::Start() {
-  // Until the tutorial is done, only the last action button is offered.
-  if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, true};
+  // Until the tutorial is done no button is offered: its steps open them one at a time, and
+  // nothing gives one back meanwhile. The tank among them would bring a police car that ends a
+  // step without its lesson, and its refused advertisement would grey the police button.
+  if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, false};
   MainScript* m = MainScript::Instance();
   if (m) m->ShowSettings(true);
   if (m && m->EnergyBar) m->EnergyBar->ShowEnergy();

@@ -1,5 +1,6 @@
 // A level's start in the whole game: the meter, the bar, and the tank's advertisement.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,36 @@ TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
   ASSERT_NE(Car::Cops[1], nullptr);
   EXPECT_EQ(Car::Cops[1]->object().name, "tank");
   EXPECT_EQ(main().EnergyBar->Energy, 200);
+}
+
+// The police button is greyed while the tank's advertisement plays; a request refused, or an
+// advertisement skipped, brings no tank and so nothing else would give the button back.
+TEST_F(ChaseStartTest, ATankAdvertisementRefusedOrSkippedLeavesThePoliceButtonPressable) {
+  for (engine::AdMode mode : {engine::AdMode::Never, engine::AdMode::Ready}) {
+    SCOPED_TRACE(std::string(engine::Name(mode)));
+    GameOptions options = Options();
+    options.ads = mode;
+    host.reset();
+    Car::ResetRegistry();
+    engine::Time::Reset();
+    host = std::make_unique<GameHost>(options);
+    InLevel(2);
+    main().Buttons->ButtonClick(3);
+    Frames(2);
+    if (mode == engine::AdMode::Ready) {
+      ASSERT_TRUE(host->publisher().IsShowing());
+      EXPECT_FALSE(main().IsBtnActive[0]) << "not while the advertisement plays";
+      host->publisher().Close();  // skipped during its countdown: no tank
+      Frames(2);
+    }
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(Car::CopsCount, 0);
+    EXPECT_TRUE(main().IsBtnActive[0]);
+    EXPECT_TRUE(LooksActive(0));
+    main().Buttons->ButtonClick(0);
+    Frames(1);
+    EXPECT_EQ(Car::CopsCount, 1);
+  }
 }
 
 TEST_F(ChaseStartTest, TheRoadblockButtonChargesAndOpensTheWindowUntilItCloses) {

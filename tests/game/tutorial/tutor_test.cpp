@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,49 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
   ExpectHandAt(Tutor::ShootHand);
   EXPECT_TRUE(main().IsBtnActive[1]);
 }
+
+// The tank's advertisement would bring a police car that ends a step without its lesson, and
+// with none to show it greyed the police button for good. It waits for the end of the tutorial.
+class TutorTank : public TutorTest, public ::testing::WithParamInterface<engine::AdMode> {};
+
+TEST_P(TutorTank, TheTankCannotBePressedWhileAStepRunsAndTheStepsGoOn) {
+  GameOptions options = Options();
+  options.ads = GetParam();
+  host.reset();
+  Car::ResetRegistry();
+  engine::Time::Reset();
+  host = std::make_unique<GameHost>(options);
+  FirstLevel();
+  Frames(2);
+  EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]) << "before the first step";
+  UntilFrozen();
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]);
+    logs.Clear();
+    Press(ActionSlot::Tank);
+    Frames(3);
+    EXPECT_FALSE(logs.Contains("rewarded advertisement for panzer") || logs.Contains("ready for panzer")) << "no request";
+    EXPECT_EQ(tutor().step, step);
+    EXPECT_EQ(Car::CopsCount, step);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the step still waits";
+    EXPECT_TRUE(main().IsBtnActive[step]) << "the button asked for";
+    if (step == 0) {
+      Press(ActionSlot::PoliceCar);
+    } else {
+      Press(ActionSlot::Shooting);
+      Frames(1);
+      main().Units()->Sniper->Shoot();
+    }
+    Frames(2);
+    EXPECT_EQ(tutor().step, step + 1);
+    EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]) << "not given back with the others";
+    UntilFrozen();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, TutorTank, ::testing::Values(engine::AdMode::Instant, engine::AdMode::Never),
+                         [](const auto& p) { return std::string(engine::Name(p.param)); });
 
 TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   FirstLevel();
