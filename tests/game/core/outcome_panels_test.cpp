@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
 #include "game/core/continue_ui.h"
@@ -61,6 +62,30 @@ TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTriple
   win().GiveReward();
   Frames(2);
   EXPECT_EQ(record().Money.Value(), 414);
+}
+
+// Faded out with the news strip when the robber is beaten, the restart button took a press
+// where it had been: the level began again with its money kept and the level not advanced.
+TEST_F(OutcomeTest, TheRestartButtonFadedOutOnAWinTakesNoPressUntilTheNextLevel) {
+  InLevel(3);
+  auto pressRestart = [&] {
+    const glm::vec2 at = main().RestartBtn->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    logs.Clear();
+    host->pointer().Press(at);
+    host->pointer().Release(at);
+    Frames(3);
+    return logs.Contains("Loaded race");
+  };
+  Car::Robber->TakeDamage(1e6f);
+  ASSERT_TRUE(FramesUntil([&] { return win().IsActive; }, 40 * 10));
+  const int money = record().Money.Value();
+  EXPECT_FALSE(pressRestart()) << "hidden, not pressable";
+  EXPECT_TRUE(win().IsActive);
+  EXPECT_EQ(record().Money.Value(), money);
+  main().LevelLoader->LoadLevel(4);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level4"; }, 20));
+  Frames(2);
+  EXPECT_TRUE(pressRestart()) << "shown again in the next level, it restarts it";
 }
 
 TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
