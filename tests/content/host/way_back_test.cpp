@@ -1,8 +1,5 @@
 #include "content/host/way_back.h"
 
-#include <memory>
-
-#include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game/core/continue_ui.h"
 #include "game/core/lose_ui.h"
@@ -16,14 +13,6 @@ class WayBackTest : public testing::LevelFixture {
  protected:
   ContinueUI& offer() { return *main().ContinueUI; }
   bool DeclineShown() { return offer().noThanksText->object().activeSelf(); }
-  void WithAds(engine::AdMode mode) {
-    GameOptions options = Options();
-    options.ads = mode;
-    host.reset();
-    Car::ResetRegistry();
-    engine::Time::Reset();
-    host = std::make_unique<GameHost>(options);
-  }
   bool Back() {
     bool pressed = PressBack(*host);
     Frames(2);

@@ -1,6 +1,5 @@
 // A level's start in the whole game: the meter, the bar, and the tank's advertisement.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,12 +64,7 @@ TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
 TEST_F(ChaseStartTest, ATankAdvertisementRefusedOrSkippedLeavesThePoliceButtonPressable) {
   for (engine::AdMode mode : {engine::AdMode::Never, engine::AdMode::Ready}) {
     SCOPED_TRACE(std::string(engine::Name(mode)));
-    GameOptions options = Options();
-    options.ads = mode;
-    host.reset();
-    Car::ResetRegistry();
-    engine::Time::Reset();
-    host = std::make_unique<GameHost>(options);
+    WithAds(mode);
     InLevel(2);
     main().Buttons->ButtonClick(3);
     Frames(2);

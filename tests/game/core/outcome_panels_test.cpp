@@ -1,5 +1,4 @@
 // The win, continue and lose panels in the whole game.
-#include <memory>
 #include <optional>
 
 #include "engine/core/time.h"
@@ -26,15 +25,6 @@ class OutcomeTest : public testing::LevelFixture {
   ContinueUI& offer() { return *main().ContinueUI; }
   bool DeclineShown() { return offer().noThanksText->object().activeSelf(); }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
-  // A new run whose publisher fills advertisements this way.
-  void WithAds(engine::AdMode mode) {
-    GameOptions options = Options();
-    options.ads = mode;
-    host.reset();
-    Car::ResetRegistry();
-    engine::Time::Reset();
-    host = std::make_unique<GameHost>(options);
-  }
 };
 
 TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {

@@ -98,12 +98,7 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
 class TutorTank : public TutorTest, public ::testing::WithParamInterface<engine::AdMode> {};
 
 TEST_P(TutorTank, TheTankCannotBePressedWhileAStepRunsAndTheStepsGoOn) {
-  GameOptions options = Options();
-  options.ads = GetParam();
-  host.reset();
-  Car::ResetRegistry();
-  engine::Time::Reset();
-  host = std::make_unique<GameHost>(options);
+  WithAds(GetParam());
   FirstLevel();
   Frames(2);
   EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]) << "before the first step";
