@@ -16,6 +16,7 @@
 #include "app/button_log.h"
 #include "app/tour.h"
 #include "content/host/game_host.h"
+#include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "content/save_banner.h"
@@ -23,8 +24,6 @@
 #include "engine/core/time.h"
 #include "engine/platform/app_state.h"
 #include "engine/platform/haptics.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/audio_device.h"
@@ -76,26 +75,6 @@ struct Video {
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
-
-// A press and release at the centre of the topmost active button named like a way back
-// ("Close", "Back"), through the pointer as a click would; false if there is none.
-bool PressBack(GameHost& host) {
-  const engine::Button* best = nullptr;
-  int bestOrder = 0;
-  for (engine::Button* b : host.engine().FindObjectsOfType<engine::Button>()) {
-    const std::string& name = b->object().name;
-    if (!b->interactable || (name.find("Close") == std::string::npos && name.find("Back") == std::string::npos)) continue;
-    const auto* canvas = b->object().GetComponentInParent<engine::Canvas>();
-    int order = canvas ? canvas->sortingOrder : 0;
-    if (!best || order >= bestOrder) best = b, bestOrder = order;
-  }
-  const auto* rect = best ? best->object().GetComponent<engine::RectTransform>() : nullptr;
-  if (!rect) return false;
-  glm::vec2 c = rect->ScreenRect().center();
-  host.pointer().Press(c);
-  host.pointer().Release(c);
-  return true;
-}
 
 class WindowGame {
  public:
@@ -214,7 +193,7 @@ class WindowGame {
         break;
       case SDLK_ESCAPE:
       case SDLK_AC_BACK:
-        if (down && !PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
+        if (down && !content::PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
         break;
       default: break;
     }

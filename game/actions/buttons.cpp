@@ -1,6 +1,7 @@
 #include "game/actions/buttons.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,7 +43,12 @@ void Buttons::Start() {
         engine::Time::timeScale = 1;
         SpawnCop(ActionSlot::Tank, GetSpawnPos());
       });
-  closed_ = SubscribeRewardedClosed([](const std::string&, const engine::AdInfo&) { engine::Time::timeScale = 1; });
+  closed_ = SubscribeRewardedClosed([this](const std::string&, const engine::AdInfo&) {
+    engine::Time::timeScale = 1;
+    // Skipped, the tank's advertisement brings no car, whose spawning would give the police
+    // button back.
+    if (std::exchange(tankAdShown_, false) && actionBar) actionBar->RestoreButtons(0);
+  });
 }
 
 void Buttons::ButtonClick(int button) {
@@ -55,6 +61,8 @@ void Buttons::ButtonClick(int button) {
       if (copCount[0] >= maxCop[0]) return;
       actionBar->RestoreButtons(0);
       actionBar->BtnSetActive(0, false, false);
+      // Only this press completes the tutorial's police step, not a car that comes otherwise.
+      if (TutorialRunning()) tutorial->TutorNextStep();
       SpawnCop(ActionSlot::PoliceCar, GetSpawnPos());
       break;
     case ActionSlot::Shooting:
@@ -69,14 +77,19 @@ void Buttons::ButtonClick(int button) {
       if (BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr) window->StartTimer();
       actionBar->DisableButtons();
       break;
-    case ActionSlot::Tank:
-      // The chase pauses behind the advertisement; no energy is charged for the tank.
-      if (IsRewardedReady()) engine::Time::timeScale = 0;
+    case ActionSlot::Tank: {
+      // The chase pauses behind the advertisement; no energy is charged for the tank. A request
+      // refused, with none to show, leaves the bar as it was.
+      const bool shown = IsRewardedReady();
+      if (shown) engine::Time::timeScale = 0;
       if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
+      if (!shown) return;
       actionBar->RestoreButtons(0);
       actionBar->RestoreButtons(1);
       actionBar->BtnSetActive(0, false, false);
+      tankAdShown_ = true;
       break;
+    }
   }
 }
 
@@ -155,7 +168,6 @@ glm::vec3 Buttons::GetSpawnPos() const {
 void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
   RobberCar* robber = Car::Robber.Get();
   if (!actionBar || !robber) return;
-  if (TutorialRunning()) tutorial->TutorNextStep();
   if (tutorial && tutorial->TutorTimerLoseShowing()) tutorial->TutorTimerLoseHide();
   PlayerAction* action = ActiveAction(cop);
   if (!action) return;

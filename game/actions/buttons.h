@@ -57,6 +57,7 @@ class Buttons : public engine::Component {
   void Spend(const PlayerAction& action);
   engine::Subscription reward_;
   engine::Subscription closed_;
+  bool tankAdShown_ = false;  // the tank's advertisement shows, the police button greyed for it
 };
 
 }  // namespace pursuit

@@ -19,6 +19,7 @@
 #include "game/tutorial/tutor_shell.h"
 
 namespace engine {
+class Graphic;
 class Image;
 class RectTransform;
 class Template;
@@ -87,6 +88,8 @@ class MainScript : public engine::Component,
   engine::Ref<engine::SceneObject> RestartBtn;  // shown while a level is loaded
   engine::Ref<engine::SceneObject> SniperText;  // hidden at each level start and in the hub
   std::vector<engine::Ref<engine::SceneObject>> offUIonWIN;  // faded out when a level is won
+  // Their graphics that took presses, which take none while faded out (HideUIonWIN).
+  std::vector<engine::Ref<engine::Graphic>> offUIonWINHitAreas;
   std::array<engine::Ref<engine::Text>, 4> btnsThirdChild;   // the action buttons' lock labels
   engine::Ref<pursuit::NewsLine> NewsLine;
   engine::Ref<Fade> FadeOnLoad;

@@ -199,6 +199,10 @@ void Tutor::TimerLoseTutorShow() {
   if (s->Energy() < 100) s->SetEnergy(150);
   s->ShowLoseTimerHint(true);
   timerLoseStep = 1;
+  // Only the button the hand points at: an aim opened over the frozen chase, or the tank's
+  // advertisement, takes the police button away, and a rocket fired then never explodes to
+  // give it back. The police car's spawning gives every button back.
+  s->DisableButtons();
   s->EnableButton(ActionSlot::PoliceCar);
   Freeze(true);
   Overlay(true);

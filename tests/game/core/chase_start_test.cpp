@@ -59,6 +59,31 @@ TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
   EXPECT_EQ(main().EnergyBar->Energy, 200);
 }
 
+// The police button is greyed while the tank's advertisement plays; a request refused, or an
+// advertisement skipped, brings no tank and so nothing else would give the button back.
+TEST_F(ChaseStartTest, ATankAdvertisementRefusedOrSkippedLeavesThePoliceButtonPressable) {
+  for (engine::AdMode mode : {engine::AdMode::Never, engine::AdMode::Ready}) {
+    SCOPED_TRACE(std::string(engine::Name(mode)));
+    WithAds(mode);
+    InLevel(2);
+    main().Buttons->ButtonClick(3);
+    Frames(2);
+    if (mode == engine::AdMode::Ready) {
+      ASSERT_TRUE(host->publisher().IsShowing());
+      EXPECT_FALSE(main().IsBtnActive[0]) << "not while the advertisement plays";
+      host->publisher().Close();  // skipped during its countdown: no tank
+      Frames(2);
+    }
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(Car::CopsCount, 0);
+    EXPECT_TRUE(main().IsBtnActive[0]);
+    EXPECT_TRUE(LooksActive(0));
+    main().Buttons->ButtonClick(0);
+    Frames(1);
+    EXPECT_EQ(Car::CopsCount, 1);
+  }
+}
+
 TEST_F(ChaseStartTest, TheRoadblockButtonChargesAndOpensTheWindowUntilItCloses) {
   InLevel(3);
   main().Buttons->ButtonClick(2);

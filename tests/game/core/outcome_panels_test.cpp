@@ -1,5 +1,8 @@
 // The win, continue and lose panels in the whole game.
+#include <optional>
+
 #include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
 #include "game/core/continue_ui.h"
@@ -19,6 +22,8 @@ namespace {
 class OutcomeTest : public testing::LevelFixture {
  protected:
   WinUI& win() { return *main().WinUI; }
+  ContinueUI& offer() { return *main().ContinueUI; }
+  bool DeclineShown() { return offer().noThanksText->object().activeSelf(); }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
 };
 
@@ -49,6 +54,30 @@ TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTriple
   EXPECT_EQ(record().Money.Value(), 414);
 }
 
+// Faded out with the news strip when the robber is beaten, the restart button took a press
+// where it had been: the level began again with its money kept and the level not advanced.
+TEST_F(OutcomeTest, TheRestartButtonFadedOutOnAWinTakesNoPressUntilTheNextLevel) {
+  InLevel(3);
+  auto pressRestart = [&] {
+    const glm::vec2 at = main().RestartBtn->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    logs.Clear();
+    host->pointer().Press(at);
+    host->pointer().Release(at);
+    Frames(3);
+    return logs.Contains("Loaded race");
+  };
+  Car::Robber->TakeDamage(1e6f);
+  ASSERT_TRUE(FramesUntil([&] { return win().IsActive; }, 40 * 10));
+  const int money = record().Money.Value();
+  EXPECT_FALSE(pressRestart()) << "hidden, not pressable";
+  EXPECT_TRUE(win().IsActive);
+  EXPECT_EQ(record().Money.Value(), money);
+  main().LevelLoader->LoadLevel(4);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level4"; }, 20));
+  Frames(2);
+  EXPECT_TRUE(pressRestart()) << "shown again in the next level, it restarts it";
+}
+
 TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
   InLevel(1);
   main().EnemyUI[0].Money = 101;
@@ -76,6 +105,70 @@ TEST_F(OutcomeTest, TheContinueCountdownRunsInRealTimeAndEndsInTheLosePanel) {
   EXPECT_TRUE(main().LoseUI->IsActive);
   EXPECT_TRUE(GameScript::Instance()->GameCamera->Lose);
   EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// Real seconds from the panel's showing: the countdown takes off the time that passed, so a
+// step it waits for is never stretched to whole frames.
+class ContinueCountdown : public OutcomeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContinueCountdown, LastsFiveSecondsAtAnyFrameRateWithTheDeclineAfterOne) {
+  InLevel(2);
+  const float frame = 1.0f / static_cast<float>(GetParam());
+  offer().Show();
+  const double shown = engine::Time::unscaledTime;
+  std::optional<double> declineAfter;
+  while (offer().IsActive && engine::Time::unscaledTime - shown < 12) {
+    host->Frame(frame);
+    if (!declineAfter && DeclineShown()) declineAfter = engine::Time::unscaledTime - shown;
+  }
+  const double closedAfter = engine::Time::unscaledTime - shown;
+  ASSERT_TRUE(declineAfter);
+  EXPECT_NEAR(*declineAfter, 1.0, 0.1);
+  EXPECT_NEAR(closedAfter, 5.0, 0.1);
+  EXPECT_TRUE(main().LoseUI->IsActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ContinueCountdown, ::testing::Values(30, 40, 60));
+
+// Continue pressed in the first second, before the decline shows, when the publisher has no
+// advertisement to show: the offer must still be declinable and still end by itself.
+TEST_F(OutcomeTest, WithNoAdvertisementToShowContinueShowsTheDeclineAtOnceAndTheCountdownGoesOn) {
+  WithAds(engine::AdMode::Never);
+  InLevel(2);
+  offer().Show();
+  Frames(5);
+  ASSERT_FALSE(DeclineShown());
+  offer().Continue();
+  EXPECT_TRUE(DeclineShown());
+  const float left = offer().timer;
+  Frames(10);
+  EXPECT_LT(offer().timer, left) << "the countdown goes on";
+  ASSERT_TRUE(FramesUntil([&] { return !offer().IsActive; }, 40 * 6));
+  EXPECT_TRUE(main().LoseUI->IsActive);
+  EXPECT_EQ(Car::CopsCount, 0);
+}
+
+// An advertisement shown halts the countdown; skipped, it leaves the offer as a refused one.
+TEST_F(OutcomeTest, ASkippedAdvertisementLetsTheCountdownGoOnWithTheDeclineShown) {
+  WithAds(engine::AdMode::Ready);
+  InLevel(2);
+  offer().Show();
+  Frames(5);
+  offer().Continue();
+  Frames(2);
+  ASSERT_TRUE(host->publisher().IsShowing());
+  const float halted = offer().timer;
+  Frames(40);
+  EXPECT_EQ(offer().timer, halted) << "halted while the advertisement shows";
+  EXPECT_FALSE(DeclineShown());
+  host->publisher().Close();  // skipped during its countdown: no reward
+  Frames(2);
+  ASSERT_FALSE(host->publisher().IsShowing());
+  EXPECT_TRUE(offer().IsActive);
+  EXPECT_TRUE(DeclineShown());
+  EXPECT_LT(offer().timer, halted);
+  ASSERT_TRUE(FramesUntil([&] { return !offer().IsActive; }, 40 * 6));
+  EXPECT_TRUE(main().LoseUI->IsActive);
 }
 
 TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {

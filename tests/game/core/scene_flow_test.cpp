@@ -49,13 +49,14 @@ class SceneFlowTest : public testing::GameFixture {
   }
 };
 
-TEST_F(SceneFlowTest, FirstRunOpensLevelOneWithOnlyTheLastButtonOffered) {
+// No button, not even the tank: the tutorial's steps open them one at a time.
+TEST_F(SceneFlowTest, FirstRunOpensLevelOneWithNoButtonOffered) {
   StartIn("Level1");
   EXPECT_EQ(record().Level.Value(), 1);
   EXPECT_EQ(loader().currentLevel, 1);
   EXPECT_FALSE(loader().inHab);
   Frames(1);
-  EXPECT_EQ(GameScript::Instance()->BtnsActive, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(GameScript::Instance()->BtnsActive, (std::array<bool, 4>{false, false, false, false}));
   EXPECT_EQ(engine::Time::targetFrameRate, 40);
   EXPECT_TRUE(logs.Contains("1 Loaded race"));
   EXPECT_TRUE(MainScript::Instance()->RestartBtn->activeSelf());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "game/shell/action_slot.h"
 #include "game/shell/level_units.h"
 #include "game/util/haptics.h"
+#include "game/vehicles/police_car.h"
 #include "game/view/input_controller.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/reference_canvas.h"
@@ -90,6 +92,44 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
   ExpectHandAt(Tutor::ShootHand);
   EXPECT_TRUE(main().IsBtnActive[1]);
 }
+
+// The tank's advertisement would bring a police car that ends a step without its lesson, and
+// with none to show it greyed the police button for good. It waits for the end of the tutorial.
+class TutorTank : public TutorTest, public ::testing::WithParamInterface<engine::AdMode> {};
+
+TEST_P(TutorTank, TheTankCannotBePressedWhileAStepRunsAndTheStepsGoOn) {
+  WithAds(GetParam());
+  FirstLevel();
+  Frames(2);
+  EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]) << "before the first step";
+  UntilFrozen();
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]);
+    logs.Clear();
+    Press(ActionSlot::Tank);
+    Frames(3);
+    EXPECT_FALSE(logs.Contains("rewarded advertisement for panzer") || logs.Contains("ready for panzer")) << "no request";
+    EXPECT_EQ(tutor().step, step);
+    EXPECT_EQ(Car::CopsCount, step);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the step still waits";
+    EXPECT_TRUE(main().IsBtnActive[step]) << "the button asked for";
+    if (step == 0) {
+      Press(ActionSlot::PoliceCar);
+    } else {
+      Press(ActionSlot::Shooting);
+      Frames(1);
+      main().Units()->Sniper->Shoot();
+    }
+    Frames(2);
+    EXPECT_EQ(tutor().step, step + 1);
+    EXPECT_FALSE(main().IsBtnActive[ActionSlot::Tank]) << "not given back with the others";
+    UntilFrozen();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, TutorTank, ::testing::Values(engine::AdMode::Instant, engine::AdMode::Never),
+                         [](const auto& p) { return std::string(engine::Name(p.param)); });
 
 TEST_F(TutorTest, FinishingGivesTheRealEnergyBackAndEveryButton) {
   FirstLevel();
@@ -199,6 +239,76 @@ TEST_F(TutorTest, TheLoseTimerLessonTopsUpBelowHundredOnlyAndRunsOnce) {
   main().LoseTimer->StartTimer();
   EXPECT_EQ(tutor().timerLoseStep, 0) << "never again";
   EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// The lose-timer lesson freezes the chase and points at the police button. Over an open aim
+// its hand pointed at a button the aim's fire control covers, and the frozen chase held the
+// reticle still; and an aim opened over the lesson could take the police button away for good
+// (a rocket fired into the frozen chase gives the buttons back only when it explodes).
+class LoseLessonTest : public TutorTest {
+ protected:
+  // Level 2 with the lesson still due and one police car on the road.
+  void InLevelWithACop(int shooting) {
+    record().TutorDone.SetValue(1);
+    record().Level.SetValue(2);
+    record().ActiveActions.Set(ActionSlot::Shooting, shooting);
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+    main().LevelLoader->LoadLevel(2);
+    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level2"; }, 20));
+    Frames(2);
+    Tap(ButtonAt(ActionSlot::PoliceCar));
+    ASSERT_EQ(Car::CopsCount, 1);
+  }
+  void LastCopGone() {
+    ASSERT_NE(Car::Cops[0], nullptr);
+    Car::Cops[0]->TakeDamage(1e6f);
+    Frames(2);
+    ASSERT_EQ(Car::CopsCount, 0);
+    ASSERT_TRUE(main().LoseTimer->isGoing);
+  }
+  bool AimOpen() { return main().Units()->Sniper->object().activeSelf(); }
+  glm::vec2 ButtonAt(int i) { return main().Btns[i]->GetComponent<engine::RectTransform>()->ScreenRect().center(); }
+  glm::vec2 Centre() { return host->pointer().screenSize * 0.5f; }
+  void Tap(glm::vec2 at) {
+    host->pointer().Press(at);
+    host->pointer().Release(at);
+    Frames(2);
+  }
+  void ExpectLessonDone() {
+    EXPECT_EQ(tutor().timerLoseStep, 0);
+    EXPECT_EQ(record().TimerLoseTutorDone.Value(), 1);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(Car::CopsCount, 1);
+  }
+};
+
+TEST_F(LoseLessonTest, StartedWhileAimingItWaitsForTheShotAndThenThePoliceButtonEndsIt) {
+  InLevelWithACop(0);  // the sniper
+  Tap(ButtonAt(ActionSlot::Shooting));
+  ASSERT_TRUE(AimOpen());
+  LastCopGone();
+  EXPECT_EQ(tutor().timerLoseStep, 0) << "not over the open aim";
+  EXPECT_EQ(engine::Time::timeScale, 1) << "the reticle sweeps on";
+  Tap(Centre());  // the aim's fire control covers the screen
+  ASSERT_TRUE(FramesUntil([&] { return tutor().timerLoseStep == 1; }, 40));
+  EXPECT_FALSE(AimOpen());
+  EXPECT_EQ(engine::Time::timeScale, 0);
+  ExpectHandAt(Tutor::PoliceHand);
+  Tap(ButtonAt(ActionSlot::PoliceCar));
+  ExpectLessonDone();
+}
+
+TEST_F(LoseLessonTest, WhileItShowsOnlyThePoliceButtonActs) {
+  InLevelWithACop(1);  // the rocket
+  LastCopGone();
+  ASSERT_EQ(tutor().timerLoseStep, 1);
+  ASSERT_EQ(engine::Time::timeScale, 0);
+  Tap(ButtonAt(ActionSlot::Shooting));
+  EXPECT_FALSE(AimOpen());
+  Tap(Centre());
+  Tap(ButtonAt(ActionSlot::PoliceCar));
+  ExpectLessonDone();
 }
 
 // What the log tells one who drives the window: each time the hand points, the point to press
