@@ -41,6 +41,9 @@ class RobberCar : public Car {
 
  private:
   bool TutorialRunning() const;
+  void Halt();        // this car: hands away, controls off, brakes on
+  void HaltPolice();  // every police car: no driver, brakes on, hands away
+  bool over_ = false;  // caught
 };
 
 }  // namespace pursuit

@@ -20,6 +20,12 @@ class OutcomeTest : public testing::LevelFixture {
  protected:
   WinUI& win() { return *main().WinUI; }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
+  // The level-finished reports that give a win (result 0).
+  int WinsReported() {
+    int n = 0;
+    for (const engine::StoredReport& r : reports()) n += r.kind == "level_finished" && r.args.find("\",0,") != std::string::npos;
+    return n;
+  }
 };
 
 TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {
@@ -57,6 +63,22 @@ TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
   EXPECT_EQ(Text(win().coinsText), "116 $");
   EXPECT_FALSE(win().X2Panel->activeSelf());
   EXPECT_TRUE(win().nextLevel->activeSelf());
+}
+
+TEST_F(OutcomeTest, TheWinPanelPaysAndReportsOnceALevelHoweverOftenItIsShown) {
+  InLevel(3);
+  main().EnemyUI[2].Money = 120;
+  win().Show();
+  win().Show();
+  EXPECT_EQ(record().Money.Value(), 120);
+  EXPECT_EQ(WinsReported(), 1);
+  // The next chase of the level pays again.
+  main().LevelLoader->LoadLevel(3);
+  Frames(3);
+  main().EnemyUI[2].Money = 120;
+  win().Show();
+  EXPECT_EQ(record().Money.Value(), 240);
+  EXPECT_EQ(WinsReported(), 2);
 }
 
 TEST_F(OutcomeTest, TheContinueCountdownRunsInRealTimeAndEndsInTheLosePanel) {
