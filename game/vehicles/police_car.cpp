@@ -86,7 +86,8 @@ void PoliceCar::RemoveCop() {
   if (actionBar) actionBar->CountCops(-1);
   RobberCar* robber = Robber.Get();
   bool tutorialOver = !tutorial || !tutorial->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
-  if (CopsCount == 0 && robber && robber->Health > 0 && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
+  // No lose timer once the chase is over, won or lost.
+  if (CopsCount == 0 && robber && robber->Health > 0 && !robber->Over() && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
   if (carController) carController->controls.brake = 1;
   if (canvas) canvas->SetActive(false);
   if (carController) {

@@ -34,6 +34,8 @@ void RobberCar::Start() {
 bool RobberCar::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
 
 void RobberCar::TakeDamage(float damage) {
+  // Caught or lost, nothing hurts it any more.
+  if (over_) return;
   // A hit that starts above 100 lands in full, whatever it leaves.
   if (Health <= 100 && TutorialRunning()) return;
   float d = damage * static_cast<float>(engine::AddSat(100, SLS::Data().BoostersValue[static_cast<int>(Boosters::DamageBoost)])) / 100;
@@ -93,7 +95,7 @@ engine::Routine RobberCar::PosUpdate() {
 }
 
 void RobberCar::OnWin() {
-  // A robber is caught once.
+  // Caught or lost, the chase is over: a robber is caught once.
   if (over_) return;
   over_ = true;
   if (chaseEnd) chaseEnd->CloseAimOverlay();
@@ -108,6 +110,17 @@ void RobberCar::OnWin() {
   if (chaseCamera) chaseCamera->SetTargetFOV(winFOV);
   if (loseTimer) loseTimer->StopLoseTimer();
   StartRoutine(WaitForWin());
+}
+
+void RobberCar::OnLose() {
+  StopAllRoutines();
+  if (over_) return;
+  over_ = true;
+  Halt();
+  if (!isMainRobber) return;
+  for (auto& other : RobCars)
+    if (RobberCar* r = other.Get(); r && !r->isMainRobber) r->OnLose();
+  HaltPolice();
 }
 
 void RobberCar::Halt() {

@@ -1,6 +1,9 @@
 // The win, continue and lose panels in the whole game.
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/actions/buttons.h"
 #include "game/core/continue_ui.h"
 #include "game/core/game_script.h"
@@ -9,6 +12,7 @@
 #include "game/core/lose_ui.h"
 #include "game/core/main_script.h"
 #include "game/core/win_ui.h"
+#include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
 #include "tests/game/core/level_fixture.h"
@@ -110,6 +114,33 @@ TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {
   EXPECT_EQ(Car::CopsCount, 3);
   EXPECT_TRUE(main().Buttons->object().activeSelf());
   EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// A mine that goes off under the robber behind the lose panel takes no win.
+TEST_F(OutcomeTest, OnceTheLosePanelShowsTheChaseIsOverAndNothingWinsIt) {
+  InLevel(2);
+  main().Buttons->SpawnCop(0, main().Buttons->GetSpawnPos());
+  Frames(2);
+  main().ContinueUI->Show();
+  main().ContinueUI->NoThanks();
+  RobberCar& robber = *Car::Robber;
+  PoliceCar& cop = *Car::Cops[0];
+  EXPECT_FALSE(robber.carController->controls.controlEnabled);
+  EXPECT_EQ(robber.carController->controls.brake, 1);
+  EXPECT_FALSE(cop.aiDriver->enabled());
+  EXPECT_EQ(cop.carController->controls.brake, 1);
+  const int money = record().Money.Value();
+  const float health = robber.Health;
+  robber.TakeDamage(1e6f);
+  Frames(40 * 12);
+  EXPECT_EQ(robber.Health, health);
+  EXPECT_LT(glm::length(robber.rb->velocity()), 0.5f) << "it stopped where it was";
+  EXPECT_FALSE(win().IsActive);
+  EXPECT_EQ(record().Money.Value(), money);
+  EXPECT_EQ(WinsReported(), 0);
+  cop.RemoveCop();
+  EXPECT_FALSE(main().LoseTimer->isGoing) << "no second lose timer behind the lose panel";
+  EXPECT_TRUE(main().LoseUI->IsActive);
 }
 
 TEST_F(OutcomeTest, TheLoseTimerRunningOutWithTheRobberFreeOffersToContinue) {
