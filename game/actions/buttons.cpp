@@ -166,8 +166,10 @@ void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
     return;
   }
   engine::SceneObject& car = engine::Instantiate(*action->Template, spawnPos, robber->transform().rotation());
-  if (PoliceCar* police = car.GetComponent<PoliceCar>())
+  if (PoliceCar* police = car.GetComponent<PoliceCar>()) {
     police->startVel = robber->rb ? glm::length(robber->rb->velocity()) : 0;
+    police->CountIn();
+  }
   if (puffEffect) engine::Instantiate(*puffEffect, &car.transform());
   Haptics::Light();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::POLICE_CAR);

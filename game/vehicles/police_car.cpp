@@ -18,7 +18,7 @@ void PoliceCar::Start() {
   Car::Start();
   ApplyUpgrade();
   if (loseTimer && loseTimer->LoseTimerGoing()) loseTimer->StopLoseTimer();
-  if (actionBar) actionBar->CountCops(+1);
+  CountIn();
   CopsCount += 1;
   TakeSlot();
   if (anim) {
@@ -27,6 +27,12 @@ void PoliceCar::Start() {
   }
   if (aiDriver)
     if (RobberCar* robber = Robber.Get()) aiDriver->Chase(robber->object());
+}
+
+void PoliceCar::CountIn() {
+  if (counted_) return;
+  counted_ = true;
+  if (actionBar) actionBar->CountCops(+1);
 }
 
 void PoliceCar::ApplyUpgrade() {
