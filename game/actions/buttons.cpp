@@ -81,6 +81,10 @@ void Buttons::ButtonClick(int button) {
 }
 
 void Buttons::ShootingAction(PlayerAction& action) {
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
+  const bool rocket = action.ActionType != ActionType::Summon && action.Type.y != 0;
+  // The button shows the last rocket not ready yet: a press costs nothing.
+  if (rocket && units && units->Rocket && !units->Rocket->Ready()) return;
   if (TutorialRunning()) {
     engine::Time::timeScale = 1;
     tutorial->HideTutorPrompt(true, true);
@@ -91,16 +95,13 @@ void Buttons::ShootingAction(PlayerAction& action) {
     return;
   }
   engine::log::Info("RRR: No Summon");
-  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (!units) return;
-  const bool rocket = action.Type.y != 0;
   if (rocket) {
     if (!units->Rocket) {
       engine::log::Info("RRR: Instantiate");
       if (action.Template) units->Rocket = engine::Instantiate(*action.Template).GetComponent<Rocket>();
     }
-    // The price stays paid for a press while the last rocket is still on its way.
-    if (!units->Rocket || !units->Rocket->Ready()) return;
+    if (!units->Rocket) return;
   }
   engine::log::Info("RRR: SetActiveSniper");
   if (Sniper* sniper = units->Sniper.Get()) sniper->SetActiveSniper(true, rocket ? ShootMode::Rocket : ShootMode::Sniper);
