@@ -94,6 +94,10 @@ void Buttons::ButtonClick(int button) {
 }
 
 void Buttons::ShootingAction(PlayerAction& action) {
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
+  const bool rocket = action.ActionType != ActionType::Summon && action.Type.y != 0;
+  // The button shows the last rocket not ready yet: a press costs nothing.
+  if (rocket && units && units->Rocket && !units->Rocket->Ready()) return;
   if (TutorialRunning()) {
     engine::Time::timeScale = 1;
     tutorial->HideTutorPrompt(true, true);
@@ -104,16 +108,13 @@ void Buttons::ShootingAction(PlayerAction& action) {
     return;
   }
   engine::log::Info("RRR: No Summon");
-  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (!units) return;
-  const bool rocket = action.Type.y != 0;
   if (rocket) {
     if (!units->Rocket) {
       engine::log::Info("RRR: Instantiate");
       if (action.Template) units->Rocket = engine::Instantiate(*action.Template).GetComponent<Rocket>();
     }
-    // The price stays paid for a press while the last rocket is still on its way.
-    if (!units->Rocket || !units->Rocket->Ready()) return;
+    if (!units->Rocket) return;
   }
   engine::log::Info("RRR: SetActiveSniper");
   if (Sniper* sniper = units->Sniper.Get()) sniper->SetActiveSniper(true, rocket ? ShootMode::Rocket : ShootMode::Sniper);
@@ -178,8 +179,10 @@ void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
     return;
   }
   engine::SceneObject& car = engine::Instantiate(*action->Template, spawnPos, robber->transform().rotation());
-  if (PoliceCar* police = car.GetComponent<PoliceCar>())
+  if (PoliceCar* police = car.GetComponent<PoliceCar>()) {
     police->startVel = robber->rb ? glm::length(robber->rb->velocity()) : 0;
+    police->CountIn();
+  }
   if (puffEffect) engine::Instantiate(*puffEffect, &car.transform());
   Haptics::Light();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::POLICE_CAR);

@@ -54,10 +54,12 @@ void Helicopter::SetState(HelicopterState s) {
       droning_ = true;
       break;
     case HelicopterState::fire:
+      if (ChaseOver()) break;
       Play(SoundCollection::BURST_SHOOT_LOOP);
+      bursting_ = true;
       break;
     case HelicopterState::goaway:
-      Stop(SoundCollection::BURST_SHOOT_LOOP);
+      StopBurst();
       break;
     default:
       break;
@@ -67,6 +69,11 @@ void Helicopter::SetState(HelicopterState s) {
 void Helicopter::Start() { StartRoutine(ShootTimer()); }
 
 bool Helicopter::ChaseLost() const { return chaseCamera && chaseCamera->ChaseLost(); }
+
+bool Helicopter::ChaseOver() const {
+  RobberCar* robber = Car::Robber.Get();
+  return ChaseLost() || !robber || robber->Health <= 0;
+}
 
 void Helicopter::CallOn() {
   if (!car) car = Car::Robber;
@@ -86,14 +93,16 @@ engine::Routine Helicopter::WorkTime() {
 engine::Routine Helicopter::ShootTimer() {
   co_await engine::WaitSeconds(0.5);
   for (;;) {
-    if (ChaseLost()) co_return;
+    if (ChaseOver()) co_return;
     co_await engine::WaitSeconds(shootTimer);
-    if (ChaseLost()) co_return;
+    // No burst at a robber caught during the wait.
+    if (ChaseOver()) co_return;
     if (_state == HelicopterState::fire) ShootEffect();
   }
 }
 
 void Helicopter::Update() {
+  if (bursting_ && ChaseOver()) StopBurst();
   Move();
   SetHeight();
   Rotation();
@@ -143,6 +152,11 @@ void Helicopter::StopDrone() {
   if (!droning_) return;
   droning_ = false;
   Stop(SoundCollection::HELICOPTER);
+  StopBurst();
+}
+
+void Helicopter::StopBurst() {
+  bursting_ = false;
   Stop(SoundCollection::BURST_SHOOT_LOOP);
 }
 

@@ -62,12 +62,15 @@ class Helicopter : public engine::Component {
   bool CheckRightRoadAndGround() const;
   void Hide();
   void StopDrone();
+  void StopBurst();
   engine::Routine WorkTime();
   engine::Routine ShootTimer();
   bool ChaseLost() const;
+  bool ChaseOver() const;  // lost, or the robber caught or gone: no more bursts
 
   HelicopterState _state = HelicopterState::hide;
   bool droning_ = false;
+  bool bursting_ = false;  // the burst loop was started and not stopped since
 };
 
 }  // namespace pursuit

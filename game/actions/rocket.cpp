@@ -8,6 +8,7 @@
 #include "engine/view/particle_effect.h"
 #include "game/actions/block_timer.h"
 #include "game/audio/sound_manager.h"
+#include "game/shell/action_slot.h"
 #include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
@@ -118,6 +119,8 @@ void Rocket::Reset() {
   if (engine::Time::timeScale != 0 && !(window && window->isGoing)) engine::Time::timeScale = 1;
   object().SetActive(false);
   ready_ = true;
+  // Its button has looked not ready since the launch; it shows ready now, not at the next refill.
+  if (actionBar) actionBar->BtnSetActive(ActionSlot::Shooting, actionBar->BtnIsActive(ActionSlot::Shooting), true);
 }
 
 }  // namespace pursuit

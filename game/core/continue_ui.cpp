@@ -99,7 +99,7 @@ void ContinueUI::GiveReward() {
 void ContinueUI::NoThanks() {
   MainScript* m = MainScript::Instance();
   if (m) m->CloseAimOverlay();
-  if (RobberCar* robber = Car::Robber.Get()) robber->StopAllRoutines();
+  if (RobberCar* robber = Car::Robber.Get()) robber->OnLose();
   if (m && m->EnergyBar) m->EnergyBar->HideEnergy();
   if (m && m->Buttons) m->Buttons->object().SetActive(false);
   if (m && m->LoseUI) m->LoseUI->Show();

@@ -13,6 +13,7 @@
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/player_actions_collection.h"
+#include "game/actions/rocket.h"
 #include "game/actions/sniper.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
@@ -25,6 +26,7 @@
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
 #include "game/settings/settings_ui.h"
+#include "game/shell/action_slot.h"
 #include "game/tutorial/tutor.h"
 #include "game/util/color_ext.h"
 #include "game/util/haptics.h"
@@ -84,10 +86,16 @@ void MainScript::BtnSetActive(int index, bool active, bool fake) {
   RobberCar* robber = Car::Robber.Get();
   if (!robber || robber->Health <= 0 || index < 0 || index > 3) return;
   pursuit::PlayerAction* action = PlayerActionsCollection ? PlayerActionsCollection->GetActiveAction(index) : nullptr;
-  bool shown = active && action && action->Enable();
+  bool shown = active && action && action->Enable() && !RocketPending(*action);
   if (Btns[index]) Btns[index]->color = shown ? startBtnBackColor : NoActiveColor;
   if (btnsFirstChild[index]) btnsFirstChild[index]->color = SetAlfa(engine::Color::White(), shown ? 1.0f : 0.5f);
   if (!fake) IsBtnActive[index] = active;
+}
+
+bool MainScript::RocketPending(const PlayerAction& action) {
+  GameScript* game = GameScript::Instance();
+  const Rocket* rocket = game ? game->Units.Rocket.Get() : nullptr;
+  return action.Type == glm::ivec2(ActionSlot::Shooting, 1) && rocket && !rocket->Ready();
 }
 
 bool MainScript::LoseTimerGoing() const { return LoseTimer && LoseTimer->isGoing; }

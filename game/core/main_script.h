@@ -42,6 +42,7 @@ class Money;
 class NewItemScreen;
 class TimePay;
 class NewsLine;
+class PlayerAction;
 class PlayerActionsCollection;
 class SettingsUI;
 class Tutor;
@@ -179,6 +180,8 @@ class MainScript : public engine::Component,
   static constexpr int OldAndroidSdk = 30;  // this and older get the lowest quality level
 
  private:
+  // The rocket's button (1, 1) waits for the rocket to be ready, whatever the energy.
+  static bool RocketPending(const PlayerAction& action);
   static inline engine::Ref<MainScript> self;
 };
 

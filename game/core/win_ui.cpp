@@ -30,6 +30,8 @@ void WinUI::Start() {
 }
 
 void WinUI::Show() {
+  // A win pays and is reported once: the panel stays up until the next level hides it.
+  if (IsActive) return;
   BaseUI::Show();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::VICTORY);
   if (MainScript* main = MainScript::Instance()) main->ShowSettings(false);

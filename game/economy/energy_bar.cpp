@@ -74,7 +74,7 @@ void EnergyBar::UpdateBar(float value) {
   PlayerActionsCollection* catalogue = actionBar->Catalogue();
   for (int i = 0; i < ActionSlot::Count; ++i) {
     PlayerAction* action = catalogue ? catalogue->GetActiveAction(i) : nullptr;
-    // The rocket's button (1, 1) also waits for the rocket to be ready; no rocket flies yet.
+    // The look of the rocket's button (1, 1) also waits for the rocket: BtnSetActive sees to it.
     bool active = actionBar->BtnIsActive(i) && action && action->Enable();
     actionBar->BtnSetActive(i, active, true);
   }

@@ -18,7 +18,7 @@ void PoliceCar::Start() {
   Car::Start();
   ApplyUpgrade();
   if (loseTimer && loseTimer->LoseTimerGoing()) loseTimer->StopLoseTimer();
-  if (actionBar) actionBar->CountCops(+1);
+  CountIn();
   CopsCount += 1;
   TakeSlot();
   if (anim) {
@@ -27,6 +27,12 @@ void PoliceCar::Start() {
   }
   if (aiDriver)
     if (RobberCar* robber = Robber.Get()) aiDriver->Chase(robber->object());
+}
+
+void PoliceCar::CountIn() {
+  if (counted_) return;
+  counted_ = true;
+  if (actionBar) actionBar->CountCops(+1);
 }
 
 void PoliceCar::ApplyUpgrade() {
@@ -86,7 +92,8 @@ void PoliceCar::RemoveCop() {
   if (actionBar) actionBar->CountCops(-1);
   RobberCar* robber = Robber.Get();
   bool tutorialOver = !tutorial || !tutorial->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
-  if (CopsCount == 0 && robber && robber->Health > 0 && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
+  // No lose timer once the chase is over, won or lost.
+  if (CopsCount == 0 && robber && robber->Health > 0 && !robber->Over() && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
   if (carController) carController->controls.brake = 1;
   if (canvas) canvas->SetActive(false);
   if (carController) {

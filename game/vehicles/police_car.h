@@ -23,12 +23,16 @@ class PoliceCar : public Car {
   void TakeDamage(float damage) override;
   void GiveDamage() override;
 
+  // Counts it against the police limit, once: at its spawn, so that a second press in the
+  // same frame sees it, or else when it starts.
+  void CountIn();
   void ApplyUpgrade();
   void RemoveCop();
   engine::Routine RemoveCopObject(float t);
 
  private:
   void TakeSlot();
+  bool counted_ = false;
 };
 
 }  // namespace pursuit

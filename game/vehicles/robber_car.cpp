@@ -34,6 +34,8 @@ void RobberCar::Start() {
 bool RobberCar::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
 
 void RobberCar::TakeDamage(float damage) {
+  // Caught or lost, nothing hurts it any more.
+  if (over_) return;
   // A hit that starts above 100 lands in full, whatever it leaves.
   if (Health <= 100 && TutorialRunning()) return;
   float d = damage * static_cast<float>(engine::AddSat(100, SLS::Data().BoostersValue[static_cast<int>(Boosters::DamageBoost)])) / 100;
@@ -79,9 +81,12 @@ engine::Routine RobberCar::PosUpdate() {
     co_await engine::NextFrame();
     co_return;
   }
+  auto done = [this] { return Health <= 0 || (chaseEnd && chaseEnd->LoseShown()); };
   for (;;) {
-    if (Health <= 0 || (chaseEnd && chaseEnd->LoseShown())) co_return;
+    if (done()) co_return;
     co_await engine::WaitSeconds(posUpdateTimer);
+    // Caught during the wait, a boxed-in robber has hardly moved: it is not caught again.
+    if (done()) co_return;
     glm::vec3 p = position();
     // A robber the police have boxed in is caught.
     if (glm::distance(old_pos, p) < minDistPerPosUpdate) OnWin();
@@ -90,21 +95,45 @@ engine::Routine RobberCar::PosUpdate() {
 }
 
 void RobberCar::OnWin() {
+  // Caught or lost, the chase is over: a robber is caught once.
+  if (over_) return;
+  over_ = true;
   if (chaseEnd) chaseEnd->CloseAimOverlay();
+  Halt();
+  Health = 0;
+  RobCount -= 1;
+  if (!isMainRobber) return;
+
+  for (auto& other : RobCars)
+    if (RobberCar* r = other.Get(); r && !r->isMainRobber) r->OnWin();
+  HaltPolice();
+  if (chaseCamera) chaseCamera->SetTargetFOV(winFOV);
+  if (loseTimer) loseTimer->StopLoseTimer();
+  StartRoutine(WaitForWin());
+}
+
+void RobberCar::OnLose() {
+  StopAllRoutines();
+  if (over_) return;
+  over_ = true;
+  Halt();
+  if (!isMainRobber) return;
+  for (auto& other : RobCars)
+    if (RobberCar* r = other.Get(); r && !r->isMainRobber) r->OnLose();
+  HaltPolice();
+}
+
+void RobberCar::Halt() {
   if (leftHand) leftHand->SetActive(false);
   if (rightHand) rightHand->SetActive(false);
   if (carController) {
     carController->controls.controlEnabled = false;
     carController->controls.engineEnabled = false;
+    carController->controls.brake = 1;
   }
-  Health = 0;
-  if (carController) carController->controls.brake = 1;
-  RobCount -= 1;
-  if (!isMainRobber) return;
+}
 
-  // One already caught is not counted out twice.
-  for (auto& other : RobCars)
-    if (RobberCar* r = other.Get(); r && !r->isMainRobber && r->Health > 0) r->OnWin();
+void RobberCar::HaltPolice() {
   for (int i = 0; i < MaxCopsCount; ++i) {
     PoliceCar* cop = Cops[i].Get();
     if (!cop) continue;
@@ -113,9 +142,6 @@ void RobberCar::OnWin() {
     if (cop->leftHand) cop->leftHand->SetActive(false);
     if (cop->rightHand) cop->rightHand->SetActive(false);
   }
-  if (chaseCamera) chaseCamera->SetTargetFOV(winFOV);
-  if (loseTimer) loseTimer->StopLoseTimer();
-  StartRoutine(WaitForWin());
 }
 
 engine::Routine RobberCar::WaitForWin() {

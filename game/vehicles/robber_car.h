@@ -35,12 +35,19 @@ class RobberCar : public Car {
   void GiveDamage() override;
 
   void OnWin();
+  // The chase is lost (the lose panel shows): this robber, the others and the police stop
+  // where they are, and nothing catches it any more.
+  void OnLose();
+  bool Over() const { return over_; }  // caught or lost
   void CheckForDropMoney();
   engine::Routine PosUpdate();
   engine::Routine WaitForWin();
 
  private:
   bool TutorialRunning() const;
+  void Halt();        // this car: hands away, controls off, brakes on
+  void HaltPolice();  // every police car: no driver, brakes on, hands away
+  bool over_ = false;  // caught or lost
 };
 
 }  // namespace pursuit

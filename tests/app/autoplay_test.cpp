@@ -195,5 +195,64 @@ TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo)
   EXPECT_EQ(lose.back()["level"], 2);
 }
 
+// From a record the bot made past the tutorial, with Level set, a long run: each chase reports
+// its end once, and the money of a win is paid once (the bot declines the tripled reward, so
+// it does not change while the win panel stays up).
+struct LongRun {
+  int level;
+  int seed;
+};
+
+class WinsOnce : public AutoplayProgram, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(WinsOnce, EveryChaseIsReportedOnceAndEveryWinPaidOnce) {
+  const fs::path data = dir / "data";
+  fs::remove_all(data);
+  const std::string bin = std::string(PURSUIT_BINARY) + " --headless --autoplay --data-dir " + data.string();
+  ASSERT_EQ(std::system((bin + " --seconds 200 2>/dev/null").c_str()), 0);
+  {
+    auto store = engine::KeyValueStore::Open(data / "store.db");
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetInt("1", 0), 1) << "the tutorial is done";
+    store->SetInt("0", GetParam().level);
+  }
+  const std::string run = bin + " --seconds 400 --seed " + std::to_string(GetParam().seed) + " --log " +
+                          (dir / "log.txt").string() + " --trace " + (dir / "trace.jsonl").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+
+  std::ifstream log(dir / "log.txt");
+  int starts = 0, wins = 0, ends = 0;  // ends since the last level start
+  for (std::string line; std::getline(log, line);) {
+    if (line.starts_with("report level_start ")) ++starts, ends = 0;
+    if (!line.starts_with("report level_finished ")) continue;
+    wins += line.find("\",0,") != std::string::npos;
+    EXPECT_EQ(++ends, 1) << "after level start " << starts << ": " << line;
+  }
+  EXPECT_GE(wins, 5);
+
+  std::ifstream in(dir / "trace.jsonl");
+  nlohmann::json last;
+  auto winShown = [](const nlohmann::json& l) {
+    for (const auto& p : l["panels"])
+      if (p == "win") return true;
+    return false;
+  };
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json l = nlohmann::json::parse(line);
+    if (!last.is_null() && winShown(last) && winShown(l)) {
+      EXPECT_EQ(l["money"], last["money"]) << "paid again at " << l["t"] << " s in " << l["scene"];
+    }
+    last = std::move(l);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, WinsOnce,
+                         ::testing::Values(LongRun{2, 1}, LongRun{2, 2}, LongRun{2, 3}, LongRun{5, 1}, LongRun{5, 2},
+                                           LongRun{5, 3}, LongRun{8, 1}, LongRun{8, 2}, LongRun{8, 3},
+                                           LongRun{11, 1}, LongRun{11, 2}, LongRun{11, 3}),
+                         [](const auto& p) {
+                           return "Level" + std::to_string(p.param.level) + "Seed" + std::to_string(p.param.seed);
+                         });
+
 }  // namespace
 }  // namespace pursuit::app

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -63,6 +64,7 @@ class TestShell : public engine::Component,
   const engine::Template* shootParticle = nullptr;
   const engine::Template* miniParticle = nullptr;
   PlayerActionsCollection* catalogue = nullptr;
+  std::function<void(int)> countCops;  // where the police counter goes besides cops
 
   bool TutorPresent() const override { return tutor; }
   void TutorNextStep() override { ++tutorSteps; }
@@ -72,7 +74,10 @@ class TestShell : public engine::Component,
   bool LoseTimerGoing() const override { return loseGoing; }
   void StartLoseTimer() override { loseGoing = true, ++loseStarts; }
   void StopLoseTimer() override { loseGoing = false, ++loseStops; }
-  void CountCops(int delta) override { cops += delta; }
+  void CountCops(int delta) override {
+    cops += delta;
+    if (countCops) countCops(delta);
+  }
   bool BtnIsActive(int i) const override { return btnActive[i]; }
   void BtnSetActive(int i, bool active, bool fake) override {
     shownActive[i] = active;

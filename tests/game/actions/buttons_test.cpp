@@ -39,6 +39,11 @@ class ButtonsTest : public ChaseTest {
       return o;
     });
     shell->catalogue = catalogue;
+    // As in the main scene, the police counter is the bar's.
+    shell->countCops = [this](int delta) {
+      buttons->copCount[0] += delta;
+      buttons->UpdateCopCounts();
+    };
   }
   void TearDown() override { engine::Templates::Clear(); }
   void Start() {
@@ -79,27 +84,35 @@ TEST_F(ButtonsTest, WithNoFreePointTheCarSpawnsTwoAndAHalfStepsStraightBehind) {
 TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
   Start();
   shell->energy = 1000;
-  // The main scene's shell counts into the bar; the test shell counts apart.
-  auto sync = [&] {
-    buttons->copCount[0] = shell->cops;
-    buttons->UpdateCopCounts();
-  };
   for (int i = 0; i < 5; ++i) {
     buttons->ButtonClick(ActionSlot::PoliceCar);
     Frames(1);
-    sync();
   }
   EXPECT_EQ(Car::CopsCount, 4);
   EXPECT_EQ(shell->spent, 400);
   EXPECT_EQ(counter->text, "4/4");
   EXPECT_EQ(counter->color.g, 0);
   Car::Cops[0]->RemoveCop();
-  sync();
   EXPECT_EQ(counter->text, "3/4");
   EXPECT_EQ(counter->color.g, 1);
   buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 4);
+}
+
+// A car counts from its spawn, not from its first frame: the second of two presses in one
+// frame sees the first.
+TEST_F(ButtonsTest, TwoPressesInOneFrameAtTheLimitBringOneCar) {
+  Start();
+  shell->energy = 1000;
+  for (int i = 0; i < 3; ++i) buttons->ButtonClick(ActionSlot::PoliceCar);
+  Frames(1);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 4);
+  EXPECT_EQ(counter->text, "4/4");
+  EXPECT_EQ(shell->spent, 400);
 }
 
 TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {

@@ -35,6 +35,18 @@ class HelicopterTest : public UnitsTest {
   }
   // At distance d from the robber along x, at its height.
   void PlaceAt(float d) { heli->transform().SetPosition(robber->transform().position() + glm::vec3(d, 0, 0)); }
+  // A sound manager whose every effect is a looping clip; it plays under an audio system.
+  SoundManager& Sounds() {
+    engine::SceneObject& so = level->CreateObject("SoundManager");
+    SoundManager& sounds = so.AddComponent<SoundManager>();
+    for (int i = 0; i < SoundCollectionCount; ++i) {
+      auto& source = level->CreateObject("effect", &so.transform()).AddComponent<engine::AudioSource>();
+      source.clip = std::make_shared<const engine::AudioClip>("effect", 1, std::vector<float>(24000, 0.1f));
+      source.loop = true;
+      sounds.Clips[i] = source;
+    }
+    return sounds;
+  }
 
   RobberCar* robber = nullptr;
   Helicopter* heli = nullptr;
@@ -89,6 +101,33 @@ TEST_F(HelicopterTest, AtFireRangeItTurnsSidewaysAndFiresEveryShootTimer) {
   EXPECT_LT(robber->Health, 100);
   glm::quat turned = heli->model->transform().localRotation();
   EXPECT_NEAR(std::abs(glm::dot(turned, engine::Euler(0, 45, 0))), 1, 1e-4f);
+}
+
+TEST_F(HelicopterTest, AtACaughtRobberItFiresNoMoreAndItsBurstFallsSilent) {
+  engine::AudioSystem audio{engine};
+  engine::AudioSource& burst = *Sounds().Clips[static_cast<int>(SoundCollection::BURST_SHOOT_LOOP)];
+  units->bullet = &Marker("Bullet");
+  heli->lifeTime = 60;
+  heli->offsetX = 10;
+  Frames(1);
+  heli->CallOn();
+  PlaceAt(10);
+  heli->height = heli->transform().position().y;
+  Seconds(2.6f);
+  ASSERT_EQ(heli->State(), HelicopterState::fire);
+  ASSERT_EQ(Count("Bullet"), 1);
+  ASSERT_TRUE(burst.isPlaying());
+  robber->OnWin();
+  Frames(1);
+  EXPECT_FALSE(burst.isPlaying());
+  // Out of range and back: at fire range again, still silent.
+  PlaceAt(20);
+  Frames(1);
+  PlaceAt(10);
+  Seconds(6);
+  EXPECT_EQ(heli->State(), HelicopterState::fire);
+  EXPECT_FALSE(burst.isPlaying());
+  EXPECT_EQ(Count("Bullet"), 1);
 }
 
 TEST_F(HelicopterTest, SettingTheSameStateWritesNothing) {
@@ -149,15 +188,7 @@ TEST_F(HelicopterTest, ItClimbsHalfAUnitAFrameOverAnObstacleAndSinksBackWhenClea
 
 TEST_F(HelicopterTest, TheRotorFallsSilentWhenItHidesAndWhenItsLevelGoes) {
   engine::AudioSystem audio{engine};
-  engine::SceneObject& so = level->CreateObject("SoundManager");
-  SoundManager& sounds = so.AddComponent<SoundManager>();
-  for (int i = 0; i < SoundCollectionCount; ++i) {
-    auto& source = level->CreateObject("effect", &so.transform()).AddComponent<engine::AudioSource>();
-    source.clip = std::make_shared<const engine::AudioClip>("effect", 1, std::vector<float>(24000, 0.1f));
-    source.loop = true;
-    sounds.Clips[i] = source;
-  }
-  engine::AudioSource& rotor = *sounds.Clips[static_cast<int>(SoundCollection::HELICOPTER)];
+  engine::AudioSource& rotor = *Sounds().Clips[static_cast<int>(SoundCollection::HELICOPTER)];
   heli->lifeTime = 0.5f;
   heli->startPos = {40, 0, 0};
   Frames(1);

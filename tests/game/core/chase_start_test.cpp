@@ -9,9 +9,13 @@
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
+#include "game/actions/rocket.h"
+#include "game/actions/sniper.h"
+#include "game/core/game_script.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "tests/game/core/level_fixture.h"
@@ -82,6 +86,29 @@ TEST_F(ChaseStartTest, ATankAdvertisementRefusedOrSkippedLeavesThePoliceButtonPr
     Frames(1);
     EXPECT_EQ(Car::CopsCount, 1);
   }
+}
+
+// For the second after its explosion the rocket is not ready: its button says so, a press
+// costs nothing, and it looks ready again the moment the rocket is.
+TEST_F(ChaseStartTest, TheRocketsButtonLooksInactiveUntilTheRocketIsReadyAgain) {
+  record().Energy.SetValue(2000);
+  record().ActiveActions.Set(ActionSlot::Shooting, 1);
+  InLevel(2);
+  main().Buttons->ButtonClick(ActionSlot::Shooting);
+  LevelUnits& units = GameScript::Instance()->Units;
+  ASSERT_TRUE(units.Rocket && units.Sniper);
+  Rocket& rocket = *units.Rocket;
+  units.Sniper->Shoot();
+  ASSERT_TRUE(FramesUntil([&] { return !rocket.LaunchId; }, 40 * 5)) << "it never came down";
+  Frames(1);
+  EXPECT_FALSE(rocket.Ready());
+  EXPECT_TRUE(LooksActive(0));
+  EXPECT_FALSE(LooksActive(1));
+  const float energy = main().EnergyBar->Energy;
+  main().Buttons->ButtonClick(ActionSlot::Shooting);
+  EXPECT_EQ(main().EnergyBar->Energy, energy);
+  ASSERT_TRUE(FramesUntil([&] { return rocket.Ready(); }, 60));
+  EXPECT_TRUE(LooksActive(1));
 }
 
 TEST_F(ChaseStartTest, TheRoadblockButtonChargesAndOpensTheWindowUntilItCloses) {

@@ -2,8 +2,11 @@
 #include <optional>
 
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/actions/buttons.h"
 #include "game/core/continue_ui.h"
 #include "game/core/game_script.h"
@@ -12,6 +15,7 @@
 #include "game/core/lose_ui.h"
 #include "game/core/main_script.h"
 #include "game/core/win_ui.h"
+#include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
 #include "tests/game/core/level_fixture.h"
@@ -25,6 +29,12 @@ class OutcomeTest : public testing::LevelFixture {
   ContinueUI& offer() { return *main().ContinueUI; }
   bool DeclineShown() { return offer().noThanksText->object().activeSelf(); }
   std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
+  // The level-finished reports that give a win (result 0).
+  int WinsReported() {
+    int n = 0;
+    for (const engine::StoredReport& r : reports()) n += r.kind == "level_finished" && r.args.find("\",0,") != std::string::npos;
+    return n;
+  }
 };
 
 TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {
@@ -86,6 +96,22 @@ TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
   EXPECT_EQ(Text(win().coinsText), "116 $");
   EXPECT_FALSE(win().X2Panel->activeSelf());
   EXPECT_TRUE(win().nextLevel->activeSelf());
+}
+
+TEST_F(OutcomeTest, TheWinPanelPaysAndReportsOnceALevelHoweverOftenItIsShown) {
+  InLevel(3);
+  main().EnemyUI[2].Money = 120;
+  win().Show();
+  win().Show();
+  EXPECT_EQ(record().Money.Value(), 120);
+  EXPECT_EQ(WinsReported(), 1);
+  // The next chase of the level pays again.
+  main().LevelLoader->LoadLevel(3);
+  Frames(3);
+  main().EnemyUI[2].Money = 120;
+  win().Show();
+  EXPECT_EQ(record().Money.Value(), 240);
+  EXPECT_EQ(WinsReported(), 2);
 }
 
 TEST_F(OutcomeTest, TheContinueCountdownRunsInRealTimeAndEndsInTheLosePanel) {
@@ -181,6 +207,33 @@ TEST_F(OutcomeTest, ContinuingForAnAdvertisementBringsThreePoliceCars) {
   EXPECT_EQ(Car::CopsCount, 3);
   EXPECT_TRUE(main().Buttons->object().activeSelf());
   EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// A mine that goes off under the robber behind the lose panel takes no win.
+TEST_F(OutcomeTest, OnceTheLosePanelShowsTheChaseIsOverAndNothingWinsIt) {
+  InLevel(2);
+  main().Buttons->SpawnCop(0, main().Buttons->GetSpawnPos());
+  Frames(2);
+  main().ContinueUI->Show();
+  main().ContinueUI->NoThanks();
+  RobberCar& robber = *Car::Robber;
+  PoliceCar& cop = *Car::Cops[0];
+  EXPECT_FALSE(robber.carController->controls.controlEnabled);
+  EXPECT_EQ(robber.carController->controls.brake, 1);
+  EXPECT_FALSE(cop.aiDriver->enabled());
+  EXPECT_EQ(cop.carController->controls.brake, 1);
+  const int money = record().Money.Value();
+  const float health = robber.Health;
+  robber.TakeDamage(1e6f);
+  Frames(40 * 12);
+  EXPECT_EQ(robber.Health, health);
+  EXPECT_LT(glm::length(robber.rb->velocity()), 0.5f) << "it stopped where it was";
+  EXPECT_FALSE(win().IsActive);
+  EXPECT_EQ(record().Money.Value(), money);
+  EXPECT_EQ(WinsReported(), 0);
+  cop.RemoveCop();
+  EXPECT_FALSE(main().LoseTimer->isGoing) << "no second lose timer behind the lose panel";
+  EXPECT_TRUE(main().LoseUI->IsActive);
 }
 
 TEST_F(OutcomeTest, TheLoseTimerRunningOutWithTheRobberFreeOffersToContinue) {

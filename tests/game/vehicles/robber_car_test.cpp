@@ -99,6 +99,20 @@ TEST_P(ProgressCheck, ARobberThatCoversTooLittleGroundInFiveSecondsIsCaught) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, ProgressCheck, ::testing::Values(Progress{2.9f, true}, Progress{3.0f, false}));
 
+// Killed during the wait, a boxed-in robber has moved too little when the check comes due;
+// it must not be caught a second time there, nor by a second call.
+TEST_F(RobberCarTest, ARobberIsCaughtOnceWhateverCatchesItAgain) {
+  RobberCar& robber = Robber({0, 1, 0});
+  Frames(1);
+  Seconds(2.0f);
+  robber.TakeDamage(1000);
+  robber.OnWin();
+  Seconds(4.0f);  // past the progress check due at 5 s
+  EXPECT_EQ(Car::RobCount, 0);
+  Seconds(10.0f);
+  EXPECT_EQ(shell->winShown, 1);
+}
+
 TEST_F(RobberCarTest, TheTutorialLevelHasNoProgressCheck) {
   shell->tutor = true;
   RobberCar& robber = Robber({0, 1, 0});
