@@ -1,10 +1,19 @@
 #include "game/settings/settings_ui.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
+#include "game/hub/camera_mover.h"
+#include "game/hub/hub_canvas.h"
+#include "game/hub/hub_game.h"
+#include "game/hub/new_item_canvas.h"
+#include "game/hub/set_weapon.h"
+#include "game/hub/start_game.h"
 #include "game/util/haptics.h"
 #include "tests/support/game_fixture.h"
 
@@ -79,6 +88,33 @@ TEST_F(SettingsUITest, TheSettingsCornerShowsInTheHubAndLevelsAndHidesBehindTheW
   EXPECT_TRUE(main().SettingsUI->object().activeSelf()) << "level";
   main().ShowWin();
   EXPECT_FALSE(main().SettingsUI->object().activeSelf()) << "win panel";
+}
+
+// The gear would sit over the set-up panel and the item screen: the start button, the set-up
+// panel and the item screen each hide it, and it is back once the camera is home again.
+TEST_F(SettingsUITest, TheSettingsCornerHidesBehindTheHubsFullScreenPanelsAndIsBackAtTheStartScreen) {
+  record().TutorDone.SetValue(1);
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
+  Frames(2);
+  HubGame& hub = *HubGame::Current();
+  engine::SceneObject& corner = main().SettingsUI->object();
+  ASSERT_TRUE(corner.activeSelf());
+  StartGame& start = *hub.HubCanvas->startButton->GetComponent<StartGame>();
+  const std::pair<const char*, std::function<void()>> hiders[] = {
+      {"the start button", [&] { start.StartGameButton(); }},
+      {"the set-up panel", [&] { hub.SetWeapon->Show(); }},
+      {"the item screen", [&] { dynamic_cast<NewItemCanvas&>(*main().NewItemCanvas).Show(0, 0, 0, false); }},
+  };
+  for (const auto& [name, hide] : hiders) {
+    main().ShowSettings(true);
+    hide();
+    EXPECT_FALSE(corner.activeSelf()) << name;
+  }
+  hub.SetWeapon->Hide();
+  hub.CameraMover->SetDefaultPosition();
+  ASSERT_TRUE(FramesUntil([&] { return start.object().activeSelf(); }, 400));
+  EXPECT_TRUE(corner.activeSelf()) << "home at the start screen";
 }
 
 TEST_F(SettingsUITest, WithoutSwitchesOpeningOnlyFlipsTheFlag) {
