@@ -6,6 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/actions/buttons.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "game/hub/camera_mover.h"
@@ -74,6 +76,30 @@ TEST_F(SettingsUITest, AHoldAnywhereFoldsTheSettingsRow) {
   Frames(10);
   EXPECT_FALSE(s.settingsOpened);
   EXPECT_FALSE(s.soundButton->object().activeSelf());
+}
+
+// Presses on the panels are no gestures: a slow press on a switch flips it and leaves the row
+// open (it folded under the finger, and the press was lost), and so does a hold on the action
+// bar; a hold on the street still folds it.
+TEST_F(SettingsUITest, AHoldOnASwitchOrTheActionBarLeavesTheRowOpen) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  s.OnClickOnSettings();
+  Frames(10);
+  auto hold = [&](glm::vec2 at) {
+    host->pointer().Press(at);
+    Frames(16);  // 0.4 s
+    host->pointer().Release(at);
+    Frames(2);
+  };
+  auto centre = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect().center(); };
+  hold(centre(s.soundButton->object()));
+  EXPECT_TRUE(s.settingsOpened);
+  EXPECT_FALSE(record().SoundEnabled.Value()) << "the slow press is a click";
+  hold(centre(main().Buttons->object()));
+  EXPECT_TRUE(s.settingsOpened);
+  hold({540, 1000});
+  EXPECT_FALSE(s.settingsOpened);
 }
 
 TEST_F(SettingsUITest, TheSettingsCornerShowsInTheHubAndLevelsAndHidesBehindTheWinPanel) {

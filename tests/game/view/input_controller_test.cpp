@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/rect_transform.h"
 
 namespace pursuit {
 namespace {
@@ -82,6 +83,22 @@ TEST_F(InputControllerTest, PressesInARestrictionAreNoGestures) {
   EXPECT_TRUE(events.empty());
   Press({600, 100}, 4, {600, 100});
   EXPECT_EQ(events, (std::vector<std::string>{"touch", "tap"}));
+}
+
+// A panel restricts where it lies on screen while it shows, and nowhere once hidden.
+TEST_F(InputControllerTest, APanelRestrictsWhileItShows) {
+  engine::SceneObject& panel = engine.CreateObject("Panel");
+  auto& rect = panel.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.sizeDelta = {500, 300};
+  input->RestrictedAreas = {rect};
+  EXPECT_FALSE(input->CheckRestriction({100, 100}));
+  EXPECT_TRUE(input->CheckRestriction({600, 100}));
+  Press({100, 100}, 12, {100, 100});
+  EXPECT_TRUE(events.empty());
+  panel.SetActive(false);
+  Press({100, 100}, 12, {100, 100});
+  EXPECT_EQ(events, (std::vector<std::string>{"touch", "holdstart", "holdend"}));
 }
 
 TEST_F(InputControllerTest, TheIdleSignalFiresOnceAfterUserDelayAndClearsOnATap) {
