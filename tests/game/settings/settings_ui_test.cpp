@@ -64,6 +64,21 @@ TEST_F(SettingsUITest, TheSettingsFadeReversesMidwayAndSwitchesWriteTheRecord) {
   EXPECT_EQ(s.sound->sprite, s.soundOff);
 }
 
+// The fade runs in unscaled time: the row unfolds and folds while the chase is frozen (the
+// tutorial's stops, the continue panel), where a fade in game time would never end.
+TEST_F(SettingsUITest, TheRowFadesWhileTheChaseIsFrozen) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  engine::Time::timeScale = 0;
+  s.OnClickOnSettings();
+  Frames(10);
+  EXPECT_EQ(s.vibration->color.a, s.imagesAlpha);
+  s.OnClickOnSettings();
+  Frames(10);
+  EXPECT_FALSE(s.vibrationButton->object().activeSelf());
+  engine::Time::timeScale = 1;
+}
+
 TEST_F(SettingsUITest, AHoldAnywhereFoldsTheSettingsRow) {
   FirstLevel();
   SettingsUI& s = *main().SettingsUI;

@@ -66,6 +66,16 @@ TEST_F(InputControllerTest, AShortPressTapsAndALongOneHoldsWithoutATap) {
   EXPECT_FALSE(input->Hold());
 }
 
+// Every press starts its hold time from nought. Only a tap clears it otherwise, and a tap
+// needs a listener: without one, a short press would leave its time to the next, and two
+// short presses would add up to a hold.
+TEST_F(InputControllerTest, EveryPressStartsItsHoldTimeAfreshAlsoWithoutATapListener) {
+  subs[1].Cancel();  // the tap listener
+  Press({100, 200}, 6, {100, 200});  // 0.15 s
+  Press({100, 200}, 4, {100, 200});  // 0.1 s
+  EXPECT_EQ(events, (std::vector<std::string>{"touch", "touch"}));
+}
+
 TEST_F(InputControllerTest, ASwipeNeedsTheWholeMinimumDistance) {
   input->swipeMinDistance = 100;
   for (auto [to, swipes] : {std::pair{glm::vec2(200, 100), true}, std::pair{glm::vec2(199, 100), false}}) {
