@@ -95,6 +95,7 @@ void BuildMainScene(engine::Scene& scene) {
   main.LevelLoader = loader;
   // What each level pays and advances, the money counter and the item collection screen.
   BuildMoneyAndItems(scene, canvas, main);
+  RestrictGestures(main);
 }
 
 }  // namespace pursuit::content

@@ -9,7 +9,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/lose_timer.h"
+#include "game/actions/buttons.h"
+#include "game/core/continue_ui.h"
 #include "game/core/main_script.h"
+#include "game/core/lose_ui.h"
+#include "game/core/win_ui.h"
+#include "game/economy/energy_bar.h"
+#include "game/hub/new_item_canvas.h"
 #include "game/settings/settings_ui.h"
 #include "game/tutorial/tutor.h"
 #include "game/view/input_controller.h"
@@ -125,6 +131,27 @@ void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   main.tutorHand = hand;
   main.Tutor = scene.CreateObject("Tutor").AddComponent<Tutor>();
   BuildLoseTimerHint(main);
+}
+
+void RestrictGestures(MainScript& main) {
+  InputController* input = InputController::Instance();
+  if (!input) return;
+  auto add = [input](engine::SceneObject* o) {
+    if (RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr) input->RestrictedAreas.emplace_back(*r);
+  };
+  auto objectOf = [](const auto& ref) { return ref ? &ref->object() : nullptr; };
+  // The settings corner's buttons, not its panel: that spans the whole screen.
+  if (SettingsUI* settings = main.SettingsUI.Get())
+    for (const auto& b : {settings->settingsButton, settings->soundButton, settings->musicButton,
+                          settings->vibrationButton, settings->aboutButton})
+      add(objectOf(b));
+  add(objectOf(main.Buttons));
+  add(objectOf(main.EnergyBar));
+  add(main.RestartBtn.Get());
+  add(objectOf(main.WinUI));
+  add(objectOf(main.ContinueUI));
+  add(objectOf(main.LoseUI));
+  if (auto* items = dynamic_cast<NewItemCanvas*>(main.NewItemCanvas.Get())) add(items->panel.Get());
 }
 
 }  // namespace pursuit::content

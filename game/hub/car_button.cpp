@@ -15,6 +15,7 @@
 #include "game/hub/rob_hub.h"
 #include "game/util/plus_text.h"
 #include "game/util/color_ext.h"
+#include "game/util/haptics.h"
 
 namespace pursuit {
 namespace {
@@ -82,6 +83,7 @@ void CarButton::Upgrade() {
     }
     return;
   }
+  Haptics::Light();
   // The price, the booster and the stage it may make are one change.
   const auto change = SLS::Change();
   // The money counter may be absent in a bare hub; the record is paid all the same.

@@ -86,6 +86,7 @@ void NewItemCanvas::ActiveModels() {
 }
 
 void NewItemCanvas::Show(int item, float amount, float waitTime, bool fromAd) {
+  if (MainScript* main = MainScript::Instance()) main->ShowSettings(false);
   SetShown(AddNoThanks, false);
   SetShown(OpenNoThanks, false);
   // An item outside the record would index nothing; the game goes on to the hub.

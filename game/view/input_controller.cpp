@@ -92,9 +92,11 @@ engine::Ray InputController::GetCameraRay() const {
 engine::Rect InputController::GetScreenCoordinates(const engine::RectTransform& rt) { return rt.ScreenRect(); }
 
 bool InputController::CheckRestriction(glm::vec2 point) const {
-  if (!Restrictions) return true;
-  for (const engine::Rect& r : *Restrictions)
-    if (r.Contains(point)) return false;
+  if (Restrictions)
+    for (const engine::Rect& r : *Restrictions)
+      if (r.Contains(point)) return false;
+  for (const auto& area : RestrictedAreas)
+    if (area && area->object().activeInHierarchy() && GetScreenCoordinates(*area).Contains(point)) return false;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "game/audio/sound_manager.h"
 #include "game/actions/helicopter.h"
+#include "game/record/data.h"
 #include "game/util/game_layers.h"
 #include "tests/game/actions/units_fixture.h"
 
@@ -202,6 +203,33 @@ TEST_F(HelicopterTest, TheRotorFallsSilentWhenItHidesAndWhenItsLevelGoes) {
   engine.Destroy(heli->object());
   Frames(1);
   EXPECT_FALSE(rotor.isPlaying());
+}
+
+// Sound off while it flies silences the rotor at once; on again while it is still out brings
+// the rotor back; once it has hidden, switching sound on brings back nothing.
+TEST_F(HelicopterTest, SoundOffSilencesTheRotorAndSoundOnWhileItFliesBringsItBack) {
+  engine::AudioSystem audio{engine};
+  SoundManager& sounds = Sounds();
+  sounds.Init();
+  engine::AudioSource& rotor = *sounds.Clips[static_cast<int>(SoundCollection::HELICOPTER)];
+  Data& record = SLS::Data();
+  heli->lifeTime = 0.5f;
+  heli->startPos = {40, 0, 0};
+  Frames(1);
+  heli->CallOn();
+  ASSERT_TRUE(rotor.isPlaying());
+  record.SoundEnabled.SetValue(false);
+  EXPECT_FALSE(rotor.isPlaying());
+  Frames(2);
+  ASSERT_NE(heli->State(), HelicopterState::hide);
+  record.SoundEnabled.SetValue(true);
+  EXPECT_TRUE(rotor.isPlaying());
+
+  record.SoundEnabled.SetValue(false);
+  Seconds(12);
+  ASSERT_EQ(heli->State(), HelicopterState::hide);
+  record.SoundEnabled.SetValue(true);
+  EXPECT_EQ(audio.playingVoices(), 0);
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   EXPECT_FALSE(reticle.activeSelf()) << "not while the rocket flies";
 }
 
+// The rocket's Reset sets the time scale back to 1 only when no pause (time scale 0: a panel,
+// the tutorial, the aim) and no open roadblock window holds it; as the last writer it would
+// otherwise end their freeze or slow motion a second after its explosion.
 TEST_F(RocketTest, ItsResetHandsBackOnlyATimeScaleNobodyElseHolds) {
   engine::SceneObject& o = level->CreateObject("BlockTimer");
   auto& window = o.AddComponent<BlockTimer>();

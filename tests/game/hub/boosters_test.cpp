@@ -5,6 +5,7 @@
 #include "game/core/win_ui.h"
 #include "game/economy/hub_bar.h"
 #include "game/economy/money.h"
+#include "game/util/haptics.h"
 #include "tests/game/hub/hub_fixture.h"
 
 namespace pursuit {
@@ -81,6 +82,19 @@ TEST_F(BoostersTest, MoneyEqualToThePriceBuysAndOneLessShowsTheNotice) {
   EXPECT_TRUE(Shown(Booster(Boosters::MoneyBoost).AdButton));
   EXPECT_TRUE(Shown(damage.AdButton));
   EXPECT_EQ(Reports("ad_offer").size(), offers + 3);
+}
+
+TEST_F(BoostersTest, APurchaseGivesOneLightTapAndARefusedOrFreeUpgradeNone) {
+  InHub(1, [](Data& d) { d.Money.SetValue(250); });
+  Haptics::Reset();
+  CarButton& armour = Booster(Boosters::ArmourBoost);
+  armour.Upgrade();
+  EXPECT_EQ(Haptics::lightTaps, 1);
+  armour.Upgrade();  // 50 left, 250 asked
+  armour.RealUpgrade();
+  EXPECT_EQ(Haptics::lightTaps, 1);
+  EXPECT_EQ(Haptics::mediumTaps, 0);
+  Haptics::Reset();
 }
 
 TEST_F(BoostersTest, UpgradesNeededGrowsToSevenAndTheEnergyStopsAtAThousand) {
