@@ -85,6 +85,11 @@ void BuildMainScene(engine::Scene& scene) {
   engine::RectTransform& message = Widget(cover.object(), "Message", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 120});
   AddText(message.object(), "", 64, engine::Color::White()).raycastTarget = false;
   Fade& fade = cover.object().AddComponent<Fade>();
+  // A load ends under a short hold at black (the new scene's first frame), then the cover
+  // clears in 16 frames of 40 fps: 0.4 s, so a scene starts at once and the first level's
+  // first stop, 2 s in, is on a fully lit screen.
+  fade.Step = 1.0f / 16;
+  fade.WaitTimer = 0.1f;
   cover.object().SetActive(false);
 
   main.RestartBtn = restart;
