@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "game/core/lose_timer.h"
 #include "game/core/main_script.h"
@@ -22,7 +23,7 @@ using engine::SceneObject;
 using engine::Widget;
 namespace m = metrics;
 
-constexpr float kCorner = 126;  // the smallest touch target
+constexpr float kCorner = m::TouchTarget;
 constexpr float kCornerGap = 24;
 
 engine::Button& CornerButton(SceneObject& parent, const std::string& name, float y, const std::string& sprite,
@@ -45,6 +46,8 @@ void OnClick(engine::Button& button, T& target, void (T::*method)()) {
 
 void BuildSettings(SceneObject& canvas, MainScript& main) {
   RectTransform& corner = Widget(canvas, "SettingsUI", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Only the buttons take presses; the panel's own rect is the safe part of the screen.
+  corner.object().AddComponent<engine::SafeArea>();
   SettingsUI& ui = corner.object().AddComponent<SettingsUI>();
   ui.imagesAlpha = 1;
   ui.backgroundAlpha = palette::Panel.a;
@@ -77,7 +80,6 @@ void BuildSettings(SceneObject& canvas, MainScript& main) {
     OnClick(b, ui, s.click);
     b.object().SetActive(false);  // folded
   }
-  // Only the buttons take presses; the panel's own rect is the whole screen.
   corner.object().SetActive(false);
   main.SettingsUI = ui;
 }
@@ -110,13 +112,13 @@ void BuildTutorOverlay(SceneObject& canvas, MainScript& main) {
 void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   scene.CreateObject("InputController").AddComponent<InputController>();
 
-  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 15);
+  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", sorting::Settings);
   BuildSettings(settingsCanvas, main);
 
-  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);
-  // The reference width, centred like the action bar and as tall as the screen: the hand's
-  // positions are reference-canvas points over the bar at any window shape.
-  RectTransform& frame = Widget(tutorCanvas, "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
+  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", sorting::Tutor);
+  // The reference width, centred like the action bar and as tall as the safe area the bar sits
+  // in: the hand's positions are reference-canvas points over the bar at any window shape.
+  RectTransform& frame = Widget(SafeRoot(tutorCanvas), "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
   // Hung below its point: turned upside down, the finger ends on the top edge of the button
   // under the point, across the energy meter, and bobs up off it.
   RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1.25f}, Tutor::HiddenHand,
