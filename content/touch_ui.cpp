@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/about_panel.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
 #include "engine/ui/button.h"
@@ -49,6 +50,7 @@ void BuildSettings(SceneObject& canvas, MainScript& main) {
   // Only the buttons take presses; the panel's own rect is the safe part of the screen.
   corner.object().AddComponent<engine::SafeArea>();
   SettingsUI& ui = corner.object().AddComponent<SettingsUI>();
+  ui.aboutPanel = BuildAboutPanel(canvas.scene());
   ui.imagesAlpha = 1;
   ui.backgroundAlpha = palette::Panel.a;
   ui.soundOn = "sound_on", ui.soundOff = "sound_off";
