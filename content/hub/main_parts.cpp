@@ -79,8 +79,9 @@ void BuildItemScreen(engine::Scene& scene, MainScript& main) {
   // under its opaque panel, and no press reaching either.
   engine::RectTransform& root = engine::Widget(canvas, "Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   AddImage(root.object(), "white", palette::Dimming);
-  engine::RectTransform& p = engine::Widget(SafeRoot(root.object()), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80},
-                                            {m::PanelWidth, 1100});
+  // Wider and taller than the win panel, which lies centred under it.
+  engine::RectTransform& p = engine::Widget(SafeRoot(root.object()), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0, 80}, {m::PanelWidth + 60, 1100});
   AddImage(p.object(), "panel", palette::Panel);
   SceneObject& panel = p.object();
   hub::Label(panel, "Title", {0.5f, 1}, {0, -90}, {860, 100}, "NEW ITEM", m::TitleSize, palette::Text);
