@@ -38,7 +38,9 @@ const engine::Template& MinusLabelTemplate() {
   return engine::Templates::Add("minus_label", [](engine::Scene& scene, engine::Transform* parent) -> SceneObject& {
     SceneObject& o = scene.CreateObject("MinusLabel", parent);
     o.AddComponent<engine::RectTransform>().sizeDelta = {260, 64};
-    o.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -80};
+    // Left of the counter it is spent from, on its row: below it lie the hub's stage bar and
+    // the chase's timers, which would hide or crowd it.
+    o.GetComponent<engine::RectTransform>()->anchoredPosition = {-290, 0};
     OverTheView(hub::Label(o, "Text", {0.5f, 0.5f}, {0, 0}, {260, 64}, "", m::BodySize, palette::Warning));
     return o;
   });
@@ -87,8 +89,8 @@ void BuildItemScreen(engine::Scene& scene, MainScript& main) {
   hub::Label(panel, "Title", {0.5f, 1}, {0, -90}, {860, 100}, "NEW ITEM", m::TitleSize, palette::Text);
   SceneObject& sprites = hub::Box(panel, "Sprites", {0.5f, 0.5f}, {0, 160}, {420, 420}, "", {0, 0, 0, 0});
   // The opened item: its picture large on a burst, its name below; drawn before, so beneath it.
-  SceneObject& effects = hub::Box(panel, "ModelsEffects", {0.5f, 0.5f}, {0, 130}, {560, 560}, "rays", palette::ItemBurst);
-  SceneObject& models = hub::Box(panel, "Models", {0.5f, 0.5f}, {0, 130}, {460, 460}, "", {0, 0, 0, 0});
+  SceneObject& effects = hub::Box(panel, "ModelsEffects", {0.5f, 0.5f}, {0, 170}, {500, 500}, "rays", palette::ItemBurst);
+  SceneObject& models = hub::Box(panel, "Models", {0.5f, 0.5f}, {0, 170}, {400, 400}, "", {0, 0, 0, 0});
   for (int i = 0; i < kItems; ++i) {
     const Item item = static_cast<Item>(i);
     const std::string name(Name(item));
@@ -96,8 +98,8 @@ void BuildItemScreen(engine::Scene& scene, MainScript& main) {
     SceneObject& picture = hub::Box(sprites, name, {0.5f, 0.5f}, {0, 0}, {400, 400}, icon, palette::ItemToCollect);
     SceneObject& fill = hub::Box(picture, "Fill", {0.5f, 0.5f}, {0, 0}, {400, 400}, icon, engine::Color::White());
     fill.GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
-    SceneObject& model = hub::Box(models, name, {0.5f, 0.5f}, {0, 0}, {460, 460}, icon, engine::Color::White());
-    hub::Label(model, "Name", {0.5f, 0.5f}, {0, -280}, {860, 90}, UnitName(item), m::TitleSize * 0.75f, palette::Accent);
+    SceneObject& model = hub::Box(models, name, {0.5f, 0.5f}, {0, 0}, {400, 400}, icon, engine::Color::White());
+    hub::Label(model, "Name", {0.5f, 0.5f}, {0, -230}, {860, 90}, UnitName(item), m::TitleSize * 0.75f, palette::Accent);
   }
   screen.percentText = &hub::Label(panel, "Percent", {0.5f, 0.5f}, {0, -120}, {600, 90}, "0 %", m::TitleSize, palette::Accent);
   screen.OkButton = hub::TextButton(panel, "OkButton", {0.5f, 0}, {0, 280}, {560, 150}, "OK", m::BodySize, palette::Accent,
@@ -108,10 +110,12 @@ void BuildItemScreen(engine::Scene& scene, MainScript& main) {
                                       palette::Good, hub::Call(screen, &NewItemCanvas::Open));
   screen.OpenButtonFree = hub::TextButton(panel, "OpenButtonFree", {0.5f, 0}, {0, 280}, {560, 150}, "OPEN", m::BodySize,
                                           palette::Accent, hub::Call(screen, &NewItemCanvas::RealOpen));
-  screen.AddNoThanks = hub::TextButton(panel, "AddNoThanks", {0.5f, 0}, {0, 100}, {420, m::TouchTarget}, "NO, THANKS",
-                                       m::SmallSize, palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
-  screen.OpenNoThanks = hub::TextButton(panel, "OpenNoThanks", {0.5f, 0}, {0, 100}, {420, m::TouchTarget}, "NO, THANKS",
-                                        m::SmallSize, palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
+  // Each decline under its offer, and shown only with it: once the item is opened, OK alone
+  // goes on.
+  screen.AddNoThanks = hub::TextButton(*screen.AddButton, "AddNoThanks", {0.5f, 0.5f}, {0, -180}, {420, m::TouchTarget},
+                                       "NO, THANKS", m::SmallSize, palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
+  screen.OpenNoThanks = hub::TextButton(*screen.OpenButton, "OpenNoThanks", {0.5f, 0.5f}, {0, -180}, {420, m::TouchTarget},
+                                        "NO, THANKS", m::SmallSize, palette::Inactive, hub::Call(screen, &NewItemCanvas::Close));
   for (const auto* b : {&screen.OkButton, &screen.AddButton, &screen.OpenButton, &screen.OpenButtonFree,
                         &screen.AddNoThanks, &screen.OpenNoThanks})
     (*b)->SetActive(false);

@@ -64,15 +64,15 @@ std::vector<Widget> Widgets(const engine::Engine& engine) {
 }
 
 // Outside the window by design: the ticker scrolls in from beyond the right edge; the aim's
-// fire control covers all the screen round the reticle; the publisher's own screens are not
-// the game's to lay out.
+// fire control covers all the screen round the reticle.
 bool Exempt(const Widget& w) {
   if (const MainScript* m = MainScript::Instance(); m && m->NewsLine && m->NewsLine->text &&
                                                     &m->NewsLine->text->object() == w.object)
     return true;
-  if (w.object->name == "Fire") return true;
-  return w.order >= engine::PublisherOverlay::BannerSortingOrder;
+  return w.object->name == "Fire";
 }
+
+bool OnTheBanner(const Widget& w) { return w.order == engine::PublisherOverlay::BannerSortingOrder; }
 
 std::string Describe(const Widget& w) {
   std::ostringstream s;
@@ -122,7 +122,9 @@ class EveryScreen : public testing::GameFixture, public ::testing::WithParamInte
       const engine::Rect& r = w.rect;
       EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f && r.y + r.height <= size.y + 0.5f)
           << screen << ": off the window: " << Describe(w);
-      EXPECT_GE(r.y, covered.bottom - 0.5f) << screen << ": under the banner: " << Describe(w);
+      if (!OnTheBanner(w)) {
+        EXPECT_GE(r.y, covered.bottom - 0.5f) << screen << ": under the banner: " << Describe(w);
+      }
       if (w.pressed) {
         EXPECT_TRUE(r.width / w.scale >= kTouchTarget - 0.5f && r.height / w.scale >= kTouchTarget - 0.5f)
             << screen << ": smaller than a touch target: " << Describe(w) << " (" << r.width / w.scale << " x "
@@ -161,7 +163,7 @@ TEST_P(EveryScreen, FitsTheWindowAboveTheBannerWithTouchTargets) {
   NewHost(0);
   Walk(AutoplayMode::Win, 2400);
   for (const char* screen : {"tutorial_1", "level02", "win", "win_triple", "item_screen", "item_opened", "hub_stage_2",
-                             "settings", "new_stage", "level_preview", "advertisement", "hub_late"})
+                             "settings", "about", "new_stage", "level_preview", "advertisement", "hub_late"})
     EXPECT_TRUE(seen.contains(screen)) << "never reached " << screen;
   // The continue offer and the lose panel, then the developer panel over a level.
   NewHost(2);
