@@ -49,7 +49,7 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, vec2 posit
   RectTransform& r = Widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   AddImage(r.object(), "button", back);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent(std::move(action));
-  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::Text);
+  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::LabelOn(back));
   return r.object();
 }
 
@@ -150,10 +150,11 @@ void BuildWinPanel(SceneObject& canvas, MainScript& main) {
                                    Call(win, &WinUI::RewardClick));
   win.X2CoinsText = triple.transform().Find("Text")->object().GetComponent<engine::Text>();
   // What the offer is, beside its amount: three times the reward, for an advertisement.
-  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, palette::Text);
+  const engine::Color onGood = palette::LabelOn(palette::Good);
+  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, onGood);
   RectTransform& mark = Widget(triple, "AdMark", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-170, 0}, {84, 84});
-  AddImage(mark.object(), "ad_mark", palette::Text).raycastTarget = false;
-  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, palette::Text);
+  AddImage(mark.object(), "ad_mark", onGood).raycastTarget = false;
+  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, onGood);
   win.X2Panel = x2.object();
   win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, m::TouchTarget}, "NO, THANKS", m::SmallSize, palette::Inactive,
                             Call(win, &WinUI::NoThanks));

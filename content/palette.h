@@ -1,6 +1,7 @@
 #pragma once
 // The game's colours and screen metrics in one place (sRGB hex in the comments).
 #include <array>
+#include <cmath>
 
 #include "engine/core/color.h"
 
@@ -82,9 +83,18 @@ inline constexpr engine::Color TextOutline = Hex(0x0D1017, 0.9f);  // rim of lab
 inline constexpr engine::Color Text = Hex(0xFFFFFF);
 inline constexpr engine::Color Accent = Hex(0xE69F00);
 inline constexpr engine::Color Good = Hex(0x009E73);
+inline constexpr engine::Color GoodOnButton = Hex(0x3DDBA8);  // lightened to read on ButtonBack at 4.5 : 1
 inline constexpr engine::Color Warning = Hex(0xD55E00);
 inline constexpr engine::Color ButtonBack = Hex(0x2C3E66);
 inline constexpr engine::Color Inactive = Hex(0x464A50);  // opaque: the chase behind a spent button would hide its icon
+
+// A button's label on its plate, at 4.5 : 1 or more: dark on the bright accent and good plates
+// (white reads on them at 2.3 and 3.4 : 1), white on the dark ones.
+inline engine::Color LabelOn(engine::Color plate) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const float luminance = 0.2126f * linear(plate.r) + 0.7152f * linear(plate.g) + 0.0722f * linear(plate.b);
+  return luminance > 0.18f ? IconBacking : Text;
+}
 
 }  // namespace pursuit::content::palette
 

@@ -65,7 +65,7 @@ void BuildBoosters(SceneObject& parent, HabScript& hab) {
     press.onClick.AddPersistent(Call(button, &CarButton::Upgrade));
     button.btnLight = Box(b, "Glow", kCentre, {0, 0}, {310, 260}, "glow", {1, 1, 1, 0}).GetComponent<engine::Image>();
     Label(b, "Title", {0.5f, 1}, {0, -36}, {300, 60}, titles[static_cast<size_t>(i)], m::SmallSize, palette::Text);
-    button.worldUpdateText = &Label(b, "Bonus", kCentre, {0, 6}, {300, 60}, "+0% ", m::BodySize, palette::Good);
+    button.worldUpdateText = &Label(b, "Bonus", kCentre, {0, 6}, {300, 60}, "+0% ", m::BodySize, palette::GoodOnButton);
     button.updateCostText = &Label(b, "Cost", {0.5f, 0}, {0, 40}, {300, 60}, "200", m::BodySize, palette::Accent);
     // Below the button, clear of the energy label under it.
     SceneObject& ad = TextButton(b, "AdButton", {0.5f, 0}, {0, -96}, {300, m::TouchTarget}, "FREE (AD)", m::SmallSize, palette::Good,
