@@ -52,6 +52,17 @@ SettingsUI* Settings() {
   return main ? main->SettingsUI.Get() : nullptr;
 }
 
+bool AboutShown(const SettingsUI* settings) {
+  return settings && settings->aboutPanel && settings->aboutPanel->activeInHierarchy();
+}
+
+const engine::Button* AboutClose(const SettingsUI& settings) {
+  if (!settings.aboutPanel) return nullptr;
+  for (const engine::Button* b : settings.aboutPanel->GetComponentsInChildren<engine::Button>())
+    if (b->object().name == "AboutClose") return b;
+  return nullptr;
+}
+
 std::optional<glm::vec2> CentreOf(const engine::Button* b) {
   if (!b || !b->object().activeInHierarchy()) return std::nullopt;
   const auto* rect = b->object().GetComponent<engine::RectTransform>();
@@ -98,8 +109,11 @@ bool Tour::BeforeFrame(GameHost& host) {
       if (settings->settingsOpened) peek_ = Peek::Open;
       return true;
     case Peek::Open:
-      // Shut once its picture is taken.
-      if (shot_.contains("settings") && press(CentreOf(settings->settingsButton.Get()))) peek_ = Peek::Done;
+      // Once its picture is taken, the about panel, which folds the corner.
+      if (shot_.contains("settings") && press(CentreOf(settings->aboutButton.Get()))) peek_ = Peek::About;
+      return true;
+    case Peek::About:
+      if (shot_.contains("about") && press(CentreOf(AboutClose(*settings)))) peek_ = Peek::Done;
       return true;
     case Peek::Done: return false;
   }
@@ -133,7 +147,8 @@ std::optional<std::filesystem::path> Tour::AfterFrame(GameHost& host) {
     Look(content::HubControlAt(content::HubControl::ItemOk) ? "item_opened" : "item_screen", kSettle);
   } else if (play.kind == SceneKind::Hub) {
     SettingsUI* settings = Settings();
-    if (settings && settings->settingsOpened) Look("settings", 0.5);
+    if (AboutShown(settings)) Look("about", 0.5);
+    else if (settings && settings->settingsOpened) Look("settings", 0.5);
     else if (content::NewStageShown()) Look("new_stage", 0.5);
     else if (content::SetUpShown()) Look("level_preview", kSettle);
     else if (content::HubControlAt(content::HubControl::Start)) {

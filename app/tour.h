@@ -1,7 +1,8 @@
 #pragma once
 // The tour: during a screenshot run, a picture of each screen the first time it shows, named
 // after it (hub_stage_1.png, win.png, unit_rocket.png...), for whoever changes the look. It
-// opens the settings corner once in the hub, the one screen no bot presses its way to.
+// opens the settings corner once in the hub, and its about panel, the screens no bot presses
+// its way to.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -52,7 +53,7 @@ class Tour {
   int handStops_ = 0;
   bool lastLevelWon_ = false;
   std::optional<glm::vec2> hand_;
-  enum class Peek { NotYet, Opening, Open, Done } peek_ = Peek::NotYet;
+  enum class Peek { NotYet, Opening, Open, About, Done } peek_ = Peek::NotYet;
   double peekAt_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "app/autoplay.h"
 #include "app/button_log.h"
 #include "app/tour.h"
+#include "app/trace.h"
 #include "content/host/game_host.h"
 #include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
@@ -101,6 +102,11 @@ class WindowGame {
     });
     content::RegisterMeshes();
     content::RegisterIcons();
+    // The bot and the trace run here as they do headless, for someone to watch the bot play.
+    Trace trace;
+    if (!o_.traceFile.empty() && !trace.Open(o_.traceFile)) return 1;
+    std::optional<Autoplay> bot;
+    if (o_.autoplay) bot.emplace(*o_.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
     host_.pointer().screenSize = window_.drawableSize();
     host_.Start();
     const auto ready = Clock::now();
@@ -121,7 +127,9 @@ class WindowGame {
       const float dt = std::chrono::duration<float>(now - last).count();
       last = now;
       host_.pointer().screenSize = window_.drawableSize();
+      if (bot) bot->BeforeFrame(host_);
       host_.Frame(first ? 1.0f / 40 : dt);
+      trace.AfterFrame(host_);
       banner_.Update(host_.engine(), host_.store().Saving());
       const auto drawStart = Clock::now();
       renderer_.Draw(host_.engine(), window_.drawableSize(), GameLook());
@@ -151,6 +159,10 @@ class WindowGame {
     if (frames_ > 0)
       engine::log::Info("window: " + std::to_string(frames_) + " frames, drawing " +
                         std::to_string(drawSeconds_ * 1000 / static_cast<double>(frames_)).substr(0, 5) + " ms a frame");
+    if (trace.Failed()) {
+      engine::log::Error("cannot write the trace file " + o_.traceFile.string() + ": it is incomplete");
+      return 1;
+    }
     return 0;
   }
 
@@ -268,6 +280,8 @@ int RunScreenshot(const Options& o) {
   content::RegisterMeshes();
   content::RegisterIcons();
   GameHost host(HostOptions(o));
+  Trace trace;
+  if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
   // The frame is the size asked for, whatever the screen would scale the window to.
   const glm::ivec2 size = window->drawableSize();
   host.pointer().screenSize = size;
@@ -291,6 +305,7 @@ int RunScreenshot(const Options& o) {
   for (long long i = 0; i < frames && !(tour && tour->Finished()); ++i) {
     if (!(tour && tour->BeforeFrame(host)) && bot) bot->BeforeFrame(host);
     host.Frame(dt);
+    trace.AfterFrame(host);
     if (std::optional<std::filesystem::path> file = tour ? tour->AfterFrame(host) : std::nullopt) {
       renderer.Draw(host.engine(), size, GameLook());
       if (!save(*file, frontend::Renderer::ReadPixels(size))) {
@@ -300,16 +315,21 @@ int RunScreenshot(const Options& o) {
       std::fprintf(stderr, "tour: %s at %.1f s\n", file->string().c_str(), engine::Time::unscaledTime);
     }
   }
+  const auto traceWritten = [&] {
+    if (!trace.Failed()) return true;
+    engine::log::Error("cannot write the trace file " + o.traceFile.string() + ": it is incomplete");
+    return false;
+  };
   if (o.screenshot.empty()) {
     host.Quit();
-    return 0;
+    return traceWritten() ? 0 : 1;
   }
   content::SaveBanner banner;
   banner.Update(host.engine(), host.store().Saving());
   renderer.Draw(host.engine(), size, GameLook());
   std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
   host.Quit();
-  if (!save(o.screenshot, pixels)) return 1;
+  if (!save(o.screenshot, pixels) || !traceWritten()) return 1;
   const frontend::FrameStats& s = renderer.stats();
   std::fprintf(stderr, "screenshot: %s, %dx%d, %s; %d draw calls, %lld triangles, %d meshes\n", o.screenshot.string().c_str(),
                size.x, size.y, host.PlayScene().empty() ? "main scene" : host.PlayScene().c_str(), s.drawCalls,

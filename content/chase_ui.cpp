@@ -49,7 +49,7 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, vec2 posit
   RectTransform& r = Widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   AddImage(r.object(), "button", back);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent(std::move(action));
-  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::Text);
+  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::LabelOn(back));
   return r.object();
 }
 
@@ -109,8 +109,9 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
 
 void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   const float y = m::BottomMargin + m::ActionButton + 24;
-  RectTransform& meter = Widget(canvas, "EnergyBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, y},
-                                {-2 * m::SideMargin, m::MeterHeight});
+  // The reference width within the margins, centred over the bar: on a landscape window too.
+  RectTransform& meter = Widget(canvas, "EnergyBar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y},
+                                {m::ReferenceWidth - 2 * m::SideMargin, m::MeterHeight});
   AddImage(meter.object(), "meter_back", palette::Panel).raycastTarget = false;
   RectTransform& fill = Widget(meter.object(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
   engine::Image& fillImage = AddImage(fill.object(), "meter_fill", palette::Accent);
@@ -149,12 +150,13 @@ void BuildWinPanel(SceneObject& canvas, MainScript& main) {
                                    Call(win, &WinUI::RewardClick));
   win.X2CoinsText = triple.transform().Find("Text")->object().GetComponent<engine::Text>();
   // What the offer is, beside its amount: three times the reward, for an advertisement.
-  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, palette::Text);
+  const engine::Color onGood = palette::LabelOn(palette::Good);
+  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, onGood);
   RectTransform& mark = Widget(triple, "AdMark", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-170, 0}, {84, 84});
-  AddImage(mark.object(), "ad_mark", palette::Text).raycastTarget = false;
-  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, palette::Text);
+  AddImage(mark.object(), "ad_mark", onGood).raycastTarget = false;
+  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, onGood);
   win.X2Panel = x2.object();
-  win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, 126}, "NO, THANKS", m::SmallSize, palette::Inactive,
+  win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, m::TouchTarget}, "NO, THANKS", m::SmallSize, palette::Inactive,
                             Call(win, &WinUI::NoThanks));
   win.nextLevel = TextButton(p, "NextLevel", {0, -330}, {560, 150}, "NEXT", m::BodySize, palette::Accent,
                              Call(win, &WinUI::NoThanks));
@@ -170,7 +172,7 @@ void BuildContinuePanel(SceneObject& canvas, MainScript& main) {
   TextButton(p, "Continue", {0, -40}, {720, 150}, "3 POLICE CARS FOR AN AD", m::BodySize, palette::Good,
              Call(cont, &ContinueUI::Continue));
   // The decline control is a plain label that takes the press itself, so it hides as one.
-  RectTransform& decline = Widget(p, "NoThanks", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, 126});
+  RectTransform& decline = Widget(p, "NoThanks", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, m::TouchTarget});
   cont.noThanksText = &AddText(decline.object(), "NO, THANKS", m::SmallSize, palette::Text);
   cont.noThanksText->alignment = engine::TextAlignment::MiddleCenter;
   decline.object().AddComponent<engine::Button>().onClick.AddPersistent(Call(cont, &ContinueUI::NoThanks));
@@ -226,7 +228,7 @@ void BuildChaseUI(engine::Scene& scene, engine::SceneObject& canvas, MainScript&
   main.MiniShootParticle = &HitSparkTemplate();
   main.BlockTimer = BuildBlockWindow(canvas, main);
   // The panels lie on their own canvas over the bar and the meter.
-  SceneObject& panels = CanvasObject(scene, "PanelsCanvas", 20);
+  SceneObject& panels = SafeRoot(CanvasObject(scene, "PanelsCanvas", sorting::Panels));
   BuildWinPanel(panels, main);
   BuildContinuePanel(panels, main);
   BuildLosePanel(panels, main);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "content/about_panel.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "game/core/lose_timer.h"
 #include "game/actions/buttons.h"
@@ -28,7 +30,7 @@ using engine::SceneObject;
 using engine::Widget;
 namespace m = metrics;
 
-constexpr float kCorner = 126;  // the smallest touch target
+constexpr float kCorner = m::TouchTarget;
 constexpr float kCornerGap = 24;
 
 engine::Button& CornerButton(SceneObject& parent, const std::string& name, float y, const std::string& sprite,
@@ -51,7 +53,10 @@ void OnClick(engine::Button& button, T& target, void (T::*method)()) {
 
 void BuildSettings(SceneObject& canvas, MainScript& main) {
   RectTransform& corner = Widget(canvas, "SettingsUI", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Only the buttons take presses; the panel's own rect is the safe part of the screen.
+  corner.object().AddComponent<engine::SafeArea>();
   SettingsUI& ui = corner.object().AddComponent<SettingsUI>();
+  ui.aboutPanel = BuildAboutPanel(canvas.scene());
   ui.imagesAlpha = 1;
   ui.backgroundAlpha = palette::Panel.a;
   ui.soundOn = "sound_on", ui.soundOff = "sound_off";
@@ -83,7 +88,6 @@ void BuildSettings(SceneObject& canvas, MainScript& main) {
     OnClick(b, ui, s.click);
     b.object().SetActive(false);  // folded
   }
-  // Only the buttons take presses; the panel's own rect is the whole screen.
   corner.object().SetActive(false);
   main.SettingsUI = ui;
 }
@@ -116,13 +120,13 @@ void BuildTutorOverlay(SceneObject& canvas, MainScript& main) {
 void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   scene.CreateObject("InputController").AddComponent<InputController>();
 
-  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 15);
+  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", sorting::Settings);
   BuildSettings(settingsCanvas, main);
 
-  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);
-  // The reference width, centred like the action bar and as tall as the screen: the hand's
-  // positions are reference-canvas points over the bar at any window shape.
-  RectTransform& frame = Widget(tutorCanvas, "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
+  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", sorting::Tutor);
+  // The reference width, centred like the action bar and as tall as the safe area the bar sits
+  // in: the hand's positions are reference-canvas points over the bar at any window shape.
+  RectTransform& frame = Widget(SafeRoot(tutorCanvas), "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
   // Hung below its point: turned upside down, the finger ends on the top edge of the button
   // under the point, across the energy meter, and bobs up off it.
   RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1.25f}, Tutor::HiddenHand,

@@ -14,7 +14,7 @@ namespace pursuit::content {
 
 Sniper& BuildAimOverlay(engine::Scene& scene) {
   // Over the action bar, under the panels: while it is open a tap anywhere fires.
-  engine::SceneObject& canvas = CanvasObject(scene, "AimCanvas", 10);
+  engine::SceneObject& canvas = CanvasObject(scene, "AimCanvas", sorting::Aim);
   // Anchored at the canvas's lower-left corner, so its anchored position is in canvas units.
   engine::RectTransform& reticle = engine::Widget(canvas, "Sniper", {0, 0}, {0, 0}, {0.5f, 0.5f}, {540, 960}, {260, 260});
   engine::Image& image = AddImage(reticle.object(), "aim_sniper", palette::Text);

@@ -190,6 +190,20 @@ Sprite Star() {
   return Icon({up, down});
 }
 
+// The burst behind an opened item: twelve wedges round a disc, the reward's moment.
+Sprite Rays() {
+  Sprite s = Icon({Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.2f)});
+  const glm::vec2 c(0.5f);
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 6, half = 0.11f;
+    SpriteShape wedge = Shape(Kind::Triangle, c + glm::vec2(std::sin(a - half), std::cos(a - half)) * 0.49f,
+                              c + glm::vec2(std::sin(a + half), std::cos(a + half)) * 0.49f);
+    wedge.c = c;
+    s.shapes.push_back(wedge);
+  }
+  return s;
+}
+
 Sprite Lock() {
   return Icon({Shape(Kind::Ring, {0.5f, 0.62f}, {}, 0.2f, 0.08f), Shape(Kind::Rect, {0.22f, 0.1f}, {0.78f, 0.58f}, 0.06f)});
 }
@@ -311,6 +325,7 @@ void RegisterIcons() {
   // The hub: stage cells, the item screen and the preview.
   lib.Add("hand", Hand());
   lib.Add("star", Star());
+  lib.Add("rays", Rays());
   lib.Add("lock", Lock());
   lib.Add("arrow", Arrow());
   lib.Add("glow", Dot(0.45f));

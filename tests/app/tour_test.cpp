@@ -1,6 +1,6 @@
 // The tour names each screen once, in the order a new player meets them, holds the bot while
-// a screen waits for its picture, unfolds the settings corner once in the hub and folds it
-// again, and keeps a picture an earlier run took.
+// a screen waits for its picture, unfolds the settings corner once in the hub, opens its about
+// panel, which folds it again, closes that, and keeps a picture an earlier run took.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,14 +58,16 @@ TEST_F(TourTest, FromAFreshRecordEachScreenIsNamedOnceInTheOrderAPlayerMeetsIt) 
   const std::vector<std::string> names = Tour(tour);
   ASSERT_EQ(host->PlayScene(), "Level2") << "the tour held the bot for good";
   for (const char* name : {"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "level01", "unit_police", "win",
-                           "item_screen", "hub_stage_1", "settings", "level_preview"}) {
+                           "item_screen", "hub_stage_1", "settings", "about", "level_preview"}) {
     EXPECT_LT(At(names, name), names.size()) << name;
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
   }
   EXPECT_LT(At(names, "tutorial_4"), At(names, "win"));
   EXPECT_LT(At(names, "win"), At(names, "hub_stage_1"));
   EXPECT_EQ(At(names, "hub_stage_1") + 1, At(names, "settings")) << "the corner is opened right after the hub's picture";
+  EXPECT_EQ(At(names, "settings") + 1, At(names, "about")) << "then its about panel";
   EXPECT_FALSE(MainScript::Instance()->SettingsUI->settingsOpened) << "and folded again";
+  EXPECT_FALSE(MainScript::Instance()->SettingsUI->aboutPanel->activeSelf()) << "and the panel closed";
 }
 
 TEST_F(TourTest, APictureAnEarlierRunTookIsKeptAndTheTourGoesOn) {

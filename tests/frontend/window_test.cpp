@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -156,8 +157,12 @@ class RealWindow : public ::testing::Test {
     if (!dir.empty()) fs::remove_all(dir);
   }
 
-  void Launch() {
+  // The game in its window, with options of the test's own after the usual ones.
+  void Launch(std::vector<std::string> extra = {}) {
     log = dir / "game.log";
+    std::vector<std::string> args = {PURSUIT_BINARY, "--data-dir", (dir / "data").string(), "--log", log.string(),
+                                     "--seconds", "120"};
+    args.insert(args.end(), extra.begin(), extra.end());
     int pipeFds[2];
     ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
     pid = fork();
@@ -168,9 +173,10 @@ class RealWindow : public ::testing::Test {
       setenv("LP_NUM_THREADS", "2", 1);
       // Under the sanitizers: Mesa's and D-Bus's allocations at exit are not the game's.
       setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-      std::string data = (dir / "data").string(), logFile = log.string();
-      execl(PURSUIT_BINARY, PURSUIT_BINARY, "--data-dir", data.c_str(), "--log", logFile.c_str(), "--seconds", "120",
-            static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(PURSUIT_BINARY, argv.data());
       _exit(127);
     }
     close(pipeFds[1]);
@@ -290,6 +296,21 @@ TEST_F(RealWindow, ANewPlayerClicksThePoliceButtonTheHandPointsAt) {
   // The record was saved, and it holds the tutorial as not done after its first step.
   EXPECT_EQ(dump.rfind("0\tint\t", 0), 0u) << dump;
   EXPECT_NE(dump.find("\n1\tint\t0\n"), std::string::npos) << dump;
+}
+
+// The bot plays in the window as it does headless, and the trace is written there too: a new
+// player's first level, its tutorial's hand followed, one JSON line per game second.
+TEST_F(RealWindow, TheBotPlaysInTheWindowAndTheTraceIsWritten) {
+  const fs::path trace = dir / "trace.jsonl";
+  Launch({"--autoplay", "--trace", trace.string()});
+  ASSERT_FALSE(Window().empty()) << output.Text();
+  EXPECT_TRUE(output.Wait("tutorial step 1", 60s)) << "the bot pressed where the hand points\n" << output.Text();
+  ASSERT_TRUE(output.Wait("tutorial step 2", 60s)) << output.Text();
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(30s), 0) << output.Text();
+  const std::string lines = Read(trace);
+  EXPECT_NE(lines.find("{\"t\":1,\"scene\":\"Level1\""), std::string::npos) << lines.substr(0, 400);
+  EXPECT_NE(lines.find("{\"t\":3,"), std::string::npos) << lines.substr(0, 400);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // The game's log lines that give a point of the 1080×1920 reference canvas, read back and put
 // on a screen as a person would find them there.
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,12 +11,12 @@
 
 namespace pursuit::testing {
 
-// A reference point (y up) in screen pixels (origin bottom left). The canvases scale with the
-// geometric mean of the screen's two ratios, or with its height on a screen wider than the
-// reference; their reference width stays centred.
+// A reference point (y up) in screen pixels (origin bottom left), with nothing over the
+// screen's bottom edge. The canvases scale with the screen's width, or with its height on a
+// screen wider than the reference; their reference width stays centred.
 inline glm::vec2 ReferenceToScreen(glm::vec2 point, glm::vec2 screen) {
   const bool wider = screen.x * 1920 > 1080 * screen.y;
-  const float scale = wider ? screen.y / 1920 : std::sqrt(screen.x / 1080 * screen.y / 1920);
+  const float scale = wider ? screen.y / 1920 : screen.x / 1080;
   return {screen.x / 2 + (point.x - 540) * scale, point.y * scale};
 }
 

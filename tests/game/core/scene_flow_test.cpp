@@ -302,8 +302,8 @@ TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
     Frames(1);
     ++frames;
   }
-  // 0.1 s hold, then 250 steps of 0.004, one per frame.
-  EXPECT_NEAR(frames, 4 + 250, 3);
+  // The scene's cover: a 0.1 s hold, then 0.4 s of steps, one per frame.
+  EXPECT_NEAR(frames, 4 + 16, 3);
   EXPECT_FALSE(fade.object().activeSelf());
 }
 

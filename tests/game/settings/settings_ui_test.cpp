@@ -1,12 +1,15 @@
 #include "game/settings/settings_ui.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
+#include "content/about_panel.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/actions/buttons.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
@@ -156,6 +159,42 @@ TEST_F(SettingsUITest, TheSettingsCornerHidesBehindTheHubsFullScreenPanelsAndIsB
   hub.CameraMover->SetDefaultPosition();
   ASSERT_TRUE(FramesUntil([&] { return start.object().activeSelf(); }, 400));
   EXPECT_TRUE(corner.activeSelf()) << "home at the start screen";
+}
+
+// The about button opens a panel of the game's version and the notices of what it is built
+// with; pressed as a player presses, through the pointer.
+TEST_F(SettingsUITest, TheAboutButtonFoldsTheRowAndOpensTheNoticesUntilClosed) {
+  FirstLevel();
+  SettingsUI& s = *main().SettingsUI;
+  auto press = [&](const engine::SceneObject& o) {
+    const glm::vec2 at = o.GetComponent<engine::RectTransform>()->ScreenRect().center();
+    host->pointer().Press(at);
+    host->pointer().Release(at);
+    Frames(1);
+  };
+  press(s.settingsButton->object());
+  Frames(10);
+  ASSERT_TRUE(s.aboutButton->object().activeInHierarchy());
+  ASSERT_TRUE(s.aboutPanel);
+  EXPECT_FALSE(s.aboutPanel->activeSelf());
+  press(s.aboutButton->object());
+  EXPECT_TRUE(s.aboutPanel->activeInHierarchy());
+  EXPECT_FALSE(s.settingsOpened) << "the row folds";
+
+  std::string shown;
+  for (const engine::Text* t : s.aboutPanel->GetComponentsInChildren<engine::Text>()) shown += t->text + "\n";
+  EXPECT_NE(shown.find("VERSION " + std::string(content::GameVersion())), std::string::npos) << shown;
+  for (const content::Notice& n : content::Notices()) {
+    EXPECT_NE(shown.find(std::string(n.name) + "\n" + std::string(n.licence)), std::string::npos) << n.name;
+  }
+  EXPECT_NE(shown.find("The FreeType Project"), std::string::npos) << "the credit its licence asks for";
+
+  const engine::SceneObject* close = nullptr;
+  for (engine::Button* b : s.aboutPanel->GetComponentsInChildren<engine::Button>())
+    if (b->object().name == "AboutClose") close = &b->object();
+  ASSERT_TRUE(close);
+  press(*close);
+  EXPECT_FALSE(s.aboutPanel->activeSelf());
 }
 
 TEST_F(SettingsUITest, WithoutSwitchesOpeningOnlyFlipsTheFlag) {

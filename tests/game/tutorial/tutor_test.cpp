@@ -66,6 +66,8 @@ TEST_F(TutorTest, TheFirstLevelRunsTwoSecondsThenWaitsOnThePoliceButtonWithTheHa
   Frames(70);  // 1.75 s
   EXPECT_EQ(engine::Time::timeScale, 1);
   EXPECT_EQ(hand(), Tutor::HiddenHand);
+  ASSERT_TRUE(main().FadeOnLoad);
+  EXPECT_FALSE(main().FadeOnLoad->IsActive) << "the load cover has cleared: the first stop is on a fully lit screen";
   UntilFrozen();
   EXPECT_TRUE(main().IsBtnActive[0]);
   EXPECT_FALSE(main().IsBtnActive[1] || main().IsBtnActive[2]);
