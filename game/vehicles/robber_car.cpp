@@ -90,6 +90,7 @@ engine::Routine RobberCar::PosUpdate() {
     ChaseShell* shell = ChaseShell::Current();
     if (Health <= 0 || (shell && shell->LoseShown())) co_return;
     co_await engine::WaitSeconds(posUpdateTimer);
+    if (Health <= 0) co_return;  // caught meanwhile: once is enough
     glm::vec3 p = position();
     // A robber the police have boxed in is caught.
     if (glm::distance(old_pos, p) < minDistPerPosUpdate) OnWin();
