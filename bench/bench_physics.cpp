@@ -19,6 +19,9 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scene_manager.h"
 #include "game/record/data.h"
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -180,6 +183,70 @@ void BM_LevelRayDown(benchmark::State& state) {
   state.counters["objects"] = w.world->objectCount();
 }
 BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// The engine's ray cast against Bullet's own rayTest on the same level-12 town, for the rays
+// the game casts most. Arguments: the ray (0 a wheel's, 0.8 m down onto the road; 1 a sight
+// line 60 m along a street at head height; 2 a shot's, unlimited; 3 10 m down, all layers),
+// and who casts it (0 the engine; 1 Bullet's rayTest in the engine's world, through its
+// broadphase; 2 Bullet's rayTest in a plain Bullet world holding the same solid objects).
+void BM_RaycastAgainstBullet(benchmark::State& state) {
+  const int ray = static_cast<int>(state.range(0)), caster = static_cast<int>(state.range(1));
+  LevelWorld w(12);
+  const glm::vec3 road(w.above.x, 0, w.above.z);
+  struct Ray {
+    glm::vec3 from, dir;
+    float length;
+    uint32_t mask;
+  };
+  const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  const Ray rays[] = {{road + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 0.8f, ground},
+                      {road + glm::vec3(0, 1.6f, 0), glm::normalize(glm::vec3(1, 0, 0.3f)), 60, engine::Physics::DefaultRaycastLayers},
+                      {road + glm::vec3(0, 1, 0), glm::normalize(glm::vec3(1, 0, 0.3f)), engine::Physics::Infinity,
+                       engine::Physics::DefaultRaycastLayers},
+                      {road + glm::vec3(0, 10, 0), {0, -1, 0}, 20, engine::Physics::AllLayers}};
+  const Ray& r = rays[ray];
+  // A plain Bullet world with the engine's solid objects, their shapes, poses and filters.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld plain(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btCollisionObject>> copies;
+  btCollisionWorld& own = w.world->bulletWorld();
+  if (caster == 2)
+    for (int i = 0; i < own.getNumCollisionObjects(); ++i) {
+      const btCollisionObject* o = own.getCollisionObjectArray()[i];
+      if (!o->hasContactResponse()) continue;  // rays pass triggers
+      auto copy = std::make_unique<btCollisionObject>();
+      copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+      copy->setWorldTransform(o->getWorldTransform());
+      plain.addCollisionObject(copy.get(), o->getBroadphaseHandle()->m_collisionFilterGroup,
+                               o->getBroadphaseHandle()->m_collisionFilterMask);
+      copies.push_back(std::move(copy));
+    }
+  btCollisionWorld& bullet = caster == 2 ? plain : own;
+  const glm::vec3 to = r.from + r.dir * std::min(r.length, 100000.0f);
+  float dx = 0, hits = 0;
+  for (auto _ : state) {
+    dx = dx > 1 ? -1 : dx + 0.01f;
+    const glm::vec3 from = r.from + glm::vec3(dx, 0, 0);
+    if (caster == 0) {
+      engine::RaycastHit hit;
+      hits += engine::Physics::Raycast(from, r.dir, hit, r.length, r.mask) ? 1.0f : 0.0f;
+    } else {
+      btCollisionWorld::ClosestRayResultCallback cb(engine::ToBt(from), engine::ToBt(to + glm::vec3(dx, 0, 0)));
+      cb.m_collisionFilterGroup = -1;
+      cb.m_collisionFilterMask = static_cast<int>(r.mask);
+      bullet.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+      hits += cb.hasHit() ? 1.0f : 0.0f;
+    }
+  }
+  state.counters["hit"] = hits / static_cast<float>(state.iterations());
+  state.counters["objects"] = caster == 2 ? plain.getNumCollisionObjects() : own.getNumCollisionObjects();
+}
+BENCHMARK(BM_RaycastAgainstBullet)
+    ->ArgNames({"ray", "caster"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSphereCheck(benchmark::State& state) {
   LevelWorld w(static_cast<int>(state.range(0)));

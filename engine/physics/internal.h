@@ -64,6 +64,9 @@ struct Unit {
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
   bool loose = false;
   int layer = 0;
+  // The layers of the colliders it holds, as ray casts see them; set as it joins Bullet and
+  // kept until it leaves, so the broadphase can count it by them meanwhile.
+  uint32_t rayLayers = 0;
   glm::vec3 bakedScale{1.0f};
   glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled
   // Just before the step, for the velocities of new contacts.

@@ -36,6 +36,7 @@ int LayerOf(const Unit& u) {
   return u.collider ? u.collider->object().layer() : u.body->object().layer();
 }
 
+
 float SafeMass(float m) { return std::max(m, 1e-4f); }
 
 btVector3 Factor(glm::bvec3 frozen) {
@@ -370,6 +371,7 @@ void PhysicsWorld::LeaveBatch(Collider& c) {
 void PhysicsWorld::AddUnit(Unit& u) {
   if (u.inWorld || !u.object) return;
   u.layer = LayerOf(u);
+  u.rayLayers = RayLayers(u);
   if (u.hollow && !u.collider && u.body && u.body->isKinematic()) {
     // Joined, but kept out of Bullet: its passes over the moving bodies would only visit it.
     u.inWorld = u.parked = true;
@@ -394,6 +396,14 @@ void PhysicsWorld::AddUnit(Unit& u) {
   }
   u.loose = false;
   PushBounds(u);
+}
+
+uint32_t PhysicsWorld::RayLayers(const Unit& u) {
+  if (u.batch || u.collider) return 1u << LayerOf(u);
+  // A body's parts may stand on other layers than the body.
+  uint32_t layers = 0;
+  for (const Collider* c : u.body->parts_) layers |= 1u << c->object().layer();
+  return layers;
 }
 
 void PhysicsWorld::RemoveUnit(Unit& u) {

@@ -109,6 +109,7 @@ class PhysicsWorld {
 
   // Bullet bookkeeping.
   void AddUnit(Unit& u);
+  static uint32_t RayLayers(const Unit& u);
   void RemoveUnit(Unit& u);
   void WakeTouching(const btCollisionObject* o);
   void ReaddUnit(Unit& u);

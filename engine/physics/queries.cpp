@@ -354,7 +354,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   for (int i = 0; i < 3; ++i) probe.signs[i] = candidates.m_signs[i];
   probe.stack = rayStack_.get();
   candidates.m_lambda_max = probe.reach;
-  broadphase_->raySolids(probe.from, to, candidates);
+  broadphase_->raySolids(probe.from, to, candidates, layerMask);
   if (!probe.found) return false;
 
   hit = RaycastHit{};

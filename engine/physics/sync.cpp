@@ -212,7 +212,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   }
   if (rebuild) RebuildBody(rb);
   ApplyParams(rb, false);
-  if (rb.object().layer() != u.layer) ReaddUnit(u);
+  if (rb.object().layer() != u.layer || RayLayers(u) != u.rayLayers) ReaddUnit(u);
 }
 
 void PhysicsWorld::SyncSolo(Collider& c, bool moved) {
