@@ -80,6 +80,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // The solver's work grows with contacts times rounds: a pile of police cars around the robber
+  // settles in six, and most steps stop sooner, once a round changes the impulses by little.
+  btContactSolverInfo& solver = world_->getSolverInfo();
+  solver.m_numIterations = 6;
+  solver.m_leastSquaresResidualThreshold = 1e-3f;
   filter_ = std::make_unique<PairFilter>();
   rayStack_ = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
