@@ -114,13 +114,15 @@ BENCHMARK(BM_SpawnPointOverlap)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchm
 
 // A level scene loaded into a headless engine and run until it is steady. Level 0 is an
 // empty world with nothing but a ground under the same ray; a negative level is that
-// level's road collider alone on such a ground: what a ray down meets, without the town.
+// level's roads as one triangle mesh on such a ground, which Bullet measures rays against
+// (the towns' roads are boxes now; this is what a mesh of that size costs).
 struct LevelWorld {
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::PhysicsWorld> world;
   std::unique_ptr<engine::SceneManager> scenes;
   glm::vec3 above{0.0f};  // over a road
+  glm::vec3 along{1, 0, 0};  // the road's way there
   // Around the world's step.
   engine::Subscription stepStarts, stepEnds;
   std::chrono::steady_clock::time_point stepStart;
@@ -156,6 +158,8 @@ struct LevelWorld {
       const auto& route = pursuit::content::Level(std::abs(level)).robber.route;
       const glm::vec2 p = route[route.size() / 2];
       above = {p.x, 0, p.y};
+      const glm::vec2 next = route[(route.size() / 2 + 1) % route.size()];
+      if (next != p) along = glm::normalize(glm::vec3(next.x - p.x, 0, next.y - p.y));
     }
     for (int i = 0; i < 40; ++i) engine->Frame(1.0f / 40);
     above.y = 10;
@@ -185,10 +189,11 @@ void BM_LevelRayDown(benchmark::State& state) {
 BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 // The engine's ray cast against Bullet's own rayTest on the same level-12 town, for the rays
-// the game casts most. Arguments: the ray (0 a wheel's, 0.8 m down onto the road; 1 a sight
-// line 60 m along a street at head height; 2 a shot's, unlimited; 3 10 m down, all layers),
-// and who casts it (0 the engine; 1 Bullet's rayTest in the engine's world, through its
-// broadphase; 2 Bullet's rayTest in a plain Bullet world holding the same solid objects).
+// the game casts most. Arguments: the ray (0 a wheel's, 0.8 m down onto the road; 1 a
+// camera's, from 25 m up and 30 m back down the street to the road; 2 a shot's across the
+// street at 1 m, unlimited, into the houses; 3 10 m down, all layers), and who casts it (0
+// the engine; 1 Bullet's rayTest in the engine's world, through its broadphase; 2 Bullet's
+// rayTest in a plain Bullet world holding the same solid objects).
 void BM_RaycastAgainstBullet(benchmark::State& state) {
   const int ray = static_cast<int>(state.range(0)), caster = static_cast<int>(state.range(1));
   LevelWorld w(12);
@@ -199,10 +204,11 @@ void BM_RaycastAgainstBullet(benchmark::State& state) {
     uint32_t mask;
   };
   const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  const glm::vec3 eye = road - w.along * 30.0f + glm::vec3(0, 25, 0);
+  const glm::vec3 across(-w.along.z, 0, w.along.x);
   const Ray rays[] = {{road + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 0.8f, ground},
-                      {road + glm::vec3(0, 1.6f, 0), glm::normalize(glm::vec3(1, 0, 0.3f)), 60, engine::Physics::DefaultRaycastLayers},
-                      {road + glm::vec3(0, 1, 0), glm::normalize(glm::vec3(1, 0, 0.3f)), engine::Physics::Infinity,
-                       engine::Physics::DefaultRaycastLayers},
+                      {eye, glm::normalize(road - eye), 60, engine::Physics::DefaultRaycastLayers},
+                      {road + glm::vec3(0, 1, 0), across, engine::Physics::Infinity, engine::Physics::DefaultRaycastLayers},
                       {road + glm::vec3(0, 10, 0), {0, -1, 0}, 20, engine::Physics::AllLayers}};
   const Ray& r = rays[ray];
   // A plain Bullet world with the engine's solid objects, their shapes, poses and filters.

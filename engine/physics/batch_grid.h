@@ -1,8 +1,7 @@
 #pragma once
-// Private to engine/physics: a flat grid over the ground plan of a static batch (or of the
-// triangles of a town's road mesh), so a ray or an overlap finds the few items near it in a
-// walk of a few cells, where a tree over a town's houses would be walked down many branches
-// (houses line both sides of a street).
+// Private to engine/physics: a flat grid over the ground plan of a static batch, so a ray or
+// an overlap finds the few children near it in a walk of a few cells, where a tree over a
+// town's houses would be walked down many branches (houses line both sides of a street).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,8 +18,6 @@ class BatchGrid {
  public:
   // From the children's bounds, in the compound's (the world's) frame.
   void Build(const btCompoundShape& compound);
-  // From any boxes, one per item, in one frame.
-  void Build(std::vector<btVector3> low, std::vector<btVector3> high);
   bool built() const { return built_; }
   void Clear() { built_ = false; }
 
@@ -36,6 +33,7 @@ class BatchGrid {
   void Box(const btVector3& low, const btVector3& high, Visit&& visit);
 
  private:
+  void Build(std::vector<btVector3> low, std::vector<btVector3> high);
   bool Fresh(uint32_t i) {
     if (stamp_[i] == query_) return false;
     stamp_[i] = query_;

@@ -48,7 +48,6 @@ struct Unit {
   bool parked = false;   // a hollow kinematic body, joined but out of Bullet
   bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
   BatchGrid grid;
-  std::vector<btVector3> triangles;  // a mesh's, three corners each, in its own frame
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   // A body's compound without children (a walker's parts while they are triggers): it can
   // touch nothing, so while kinematic it stays out of Bullet.

@@ -86,7 +86,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   solver.m_numIterations = 6;
   solver.m_leastSquaresResidualThreshold = 1e-3f;
   filter_ = std::make_unique<PairFilter>();
-  rayStack_ = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
   // Static objects change their bounds only when we move them.
@@ -258,29 +257,6 @@ void PhysicsWorld::Detach(Collider& c, bool rebuild) {
   if (wasPart && rebuild && rb->world_ == this) RebuildBody(*rb);
 }
 
-// Rays walk a grid over a mesh's triangles: Bullet's tree over a town's roads costs many
-// times more per ray down.
-void PhysicsWorld::IndexTriangles(Unit& u, const MeshCollider& mesh) {
-  const auto& v = mesh.vertices();
-  const auto& idx = mesh.indices();
-  const glm::vec3 scale = u.bakedScale;
-  std::vector<btVector3> low, high;
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-    if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-    const btVector3 p[3] = {ToBt(v[a] * scale), ToBt(v[b] * scale), ToBt(v[c] * scale)};
-    btVector3 lo = p[0], hi = p[0];
-    for (const btVector3& q : p) {
-      lo.setMin(q);
-      hi.setMax(q);
-      u.triangles.push_back(q);
-    }
-    low.push_back(lo);
-    high.push_back(hi);
-  }
-  u.grid.Build(std::move(low), std::move(high));
-}
-
 // ---- static batches ----
 
 void PhysicsWorld::AddBatch(StaticBatch& b) {
@@ -348,7 +324,7 @@ void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
 }
 
 void PhysicsWorld::MarkStale(Unit& batch) {
-  batch.grid.Clear();  // queries walk the tree until the next sync builds it again
+  batch.grid.Clear();  // built again at the next sync, or by the first query to need it
   if (batch.indexStale) return;
   batch.indexStale = true;
   staleBatches_.push_back(&batch);
@@ -603,7 +579,6 @@ void PhysicsWorld::BuildSolo(Collider& c) {
     o->setCollisionFlags(flags);
     u->object = std::move(o);
   }
-  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c); mesh && u->object) IndexTriangles(*u, *mesh);
   c.solo_ = std::move(u);
   PushSoloPose(c);
   AddUnit(*c.solo_);

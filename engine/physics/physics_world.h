@@ -18,9 +18,6 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
 
-template <typename T>
-class btAlignedObjectArray;
-struct btDbvtNode;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -32,13 +29,13 @@ namespace engine {
 
 class Collider;
 class Engine;
-class MeshCollider;
 class Rigidbody;
 class SceneObject;
 class StaticBatch;
 class Transform;
 namespace physics_internal {
 class Broadphase;
+class RayCast;
 struct Unit;
 struct PairFilter;
 struct ContactPair;
@@ -81,6 +78,7 @@ class PhysicsWorld {
   friend class Rigidbody;
   friend class Collider;
   friend class StaticBatch;
+  friend class physics_internal::RayCast;
   using Unit = physics_internal::Unit;
 
   // Told by the components' transforms.
@@ -120,7 +118,6 @@ class PhysicsWorld {
   void ApplyParams(Rigidbody& rb, bool force);
   void SwitchKinematic(Rigidbody& rb);
   void BuildSolo(Collider& c);
-  static void IndexTriangles(Unit& u, const MeshCollider& mesh);
   void PushBodyPose(Rigidbody& rb);
   void PushSoloPose(Collider& c);
   void PushBounds(Unit& u);
@@ -168,7 +165,6 @@ class PhysicsWorld {
   std::vector<physics_internal::TouchingPair> nowTouching_;
   std::vector<physics_internal::ContactPair> dispatching_;
   std::vector<Ref<Component>> receivers_;
-  std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> rayStack_;  // walks the batches' trees
 
   Subscription stepHook_;
 };
