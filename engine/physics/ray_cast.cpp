@@ -93,7 +93,8 @@ void RayCast::Body(btCollisionObject& o, const Unit& u) {
 }
 
 // A batch's children stand in world space; its grid finds those the ray crosses, cell by cell
-// up to the closest hit so far.
+// up to the closest hit so far (and a centimetre on, so a child as near as that hit still
+// meets the rule for ties).
 void RayCast::Batch(btCollisionObject& o, Unit& u) {
   const auto* compound = static_cast<const btCompoundShape*>(u.shape.get());
   if (!u.grid.built()) u.grid.Build(*compound);
@@ -102,7 +103,7 @@ void RayCast::Batch(btCollisionObject& o, Unit& u) {
       [&](int i) {
         Shape(o, *compound->getChildShape(i), compound->getChildTransform(i), u.members[static_cast<size_t>(i)]);
       },
-      [&] { return Within(); });
+      [&] { return found_ ? best_ + 0.01f : reach_; });
 }
 
 void RayCast::Shape(btCollisionObject& o, const btCollisionShape& shape, const btTransform& pose, Collider* c) {
