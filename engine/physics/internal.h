@@ -118,14 +118,13 @@ struct ContactKey {
   friend auto operator<=>(const ContactKey&, const ContactKey&) = default;
 };
 
-// A contact point found after a step.
+// Contact points found after a step: a run of one manifold's points on one pair of colliders.
 struct Touch {
   ContactKey key;
   Collider* c0;  // on the manifold's first object
   Collider* c1;
-  glm::vec3 point;
-  glm::vec3 normal;  // from c1 towards c0
-  float separation;
+  const btPersistentManifold* manifold;
+  int first, count;  // of its points
 };
 
 // A pair touching after a step.

@@ -19,6 +19,8 @@
 #include "engine/physics/physics.h"
 
 class btCollisionObject;
+class btCollisionShape;
+class btTransform;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -133,6 +135,8 @@ class PhysicsWorld {
   void WriteBack();
   void CollectContacts();
   bool StillNear(const Collider& a, const Collider& b);
+  // A collider's own shape and where it stands; null when it is out of Bullet.
+  static const btCollisionShape* ShapeInWorld(const Collider& c, btTransform& pose);
   void DispatchContacts();
 
   Engine& engine_;
@@ -162,6 +166,7 @@ class PhysicsWorld {
   std::vector<physics_internal::ContactPair> entered_;
   // Reused by every step, so a steady one allocates nothing.
   std::vector<physics_internal::Touch> touches_;
+  std::vector<uint32_t> touchOrder_;
   std::vector<physics_internal::TouchingPair> nowTouching_;
   std::vector<physics_internal::ContactPair> dispatching_;
   std::vector<Ref<Component>> receivers_;
