@@ -134,15 +134,18 @@ bool SpotBehind(const RobberCar& robber, glm::vec3& spot) {
 
 // What one police car adds to a chase frame: level 12 with its street life, timed first with
 // the robber alone and then with 16 police cars chasing it (kept in the chase and unhurt),
-// in the same run; the time is the difference over 16 (a frame is 1/40 s of game time).
+// in the same run; the time is the difference over 16 (a frame is 1/40 s of game time). A pile
+// of cars is chaotic: each iteration is another chase (its own seed, the cars called at
+// another point of the route), and the figures are their means.
 void BM_PerPoliceCar(benchmark::State& state) {
   constexpr int kCops = 16, kFrames = 1600;
   engine::log::SetStderr(false);
   double alone = 0, chased = 0;
-  int cops = 0;
+  int cops = 0, chases = 0;
   for (auto _ : state) {
     pursuit::GameOptions options;
     options.startLevel = 12;
+    options.seed = static_cast<uint64_t>(chases + 1);
     pursuit::GameHost host(options);
     RobberCar* robber = StartLevel12(host);
     if (!robber) {
@@ -154,8 +157,8 @@ void BM_PerPoliceCar(benchmark::State& state) {
       for (int i = 0; i < kFrames; ++i) host.Frame(kFrame);
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / kFrames;
     };
-    for (int i = 0; i < 80; ++i) host.Frame(kFrame);
-    alone = timeFrames();
+    for (int i = 0; i < 80 + 400 * chases; ++i) host.Frame(kFrame);
+    const double none = timeFrames();
     // One car a frame, each on the road behind the robber where no car stands yet.
     for (int called = 0, tries = 0; called < kCops && tries < 400 && Car::Robber; ++tries) {
       glm::vec3 spot;
@@ -165,15 +168,20 @@ void BM_PerPoliceCar(benchmark::State& state) {
       host.Frame(kFrame);
     }
     for (int i = 0; i < 120; ++i) host.Frame(kFrame);  // under way, ramming
-    chased = timeFrames();
-    cops = Car::CopsCount;
-    state.SetIterationTime((chased - alone) / kCops);
+    const double sixteen = timeFrames();
+    cops += Car::CopsCount;
+    state.SetIterationTime((sixteen - none) / kCops);
+    alone += none;
+    chased += sixteen;
+    ++chases;
   }
-  state.counters["alone_us"] = alone * 1e6;
-  state.counters["with_16_us"] = chased * 1e6;
-  state.counters["cops"] = cops;
+  if (chases > 0) {
+    state.counters["alone_us"] = alone / chases * 1e6;
+    state.counters["with_16_us"] = chased / chases * 1e6;
+    state.counters["cops"] = static_cast<double>(cops) / chases;
+  }
   engine::log::SetStderr(true);
 }
-BENCHMARK(BM_PerPoliceCar)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PerPoliceCar)->Iterations(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

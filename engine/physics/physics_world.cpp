@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/batch_collision.h"
 #include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
@@ -76,6 +77,7 @@ struct PairFilter : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  physics_internal::BatchCollision::Register(*dispatcher_, *config_, batchCollisions_);
   broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -22,6 +22,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btTransform;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
@@ -142,6 +143,7 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> batchCollisions_;  // for pairs with a batch
   std::unique_ptr<physics_internal::Broadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
