@@ -46,7 +46,7 @@ struct Unit {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
   bool inWorld = false;  // joined: in Bullet, or parked
   bool parked = false;   // a hollow kinematic body, joined but out of Bullet
-  bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
+  bool indexStale = false;  // a batch's children changed: its grid is out of date
   BatchGrid grid;
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   // A body's compound without children (a walker's parts while they are triggers): it can

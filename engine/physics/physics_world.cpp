@@ -303,7 +303,8 @@ void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
     auto u = std::make_unique<Unit>();
     u->batch = &b;
     u->layer = layer;
-    u->shape = std::make_unique<btCompoundShape>(true);
+    // No tree over its children: its grid finds them, for rays and contacts.
+    u->shape = std::make_unique<btCompoundShape>(false);
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(u->shape.get());
     o->setUserPointer(u.get());
