@@ -23,9 +23,9 @@ void HousePlan::Build(const std::vector<Box>& boxes) {
   for (const Box& b : boxes) {
     const glm::mat3 axes = glm::mat3_cast(b.rotation);
     const glm::vec3 reach = glm::abs(axes[0]) * b.half.x + glm::abs(axes[1]) * b.half.y + glm::abs(axes[2]) * b.half.z;
-    boxes_.push_back({b.center, glm::transpose(axes), b.half});
     lows.push_back({b.center.x - reach.x, b.center.z - reach.z});
     highs.push_back({b.center.x + reach.x, b.center.z + reach.z});
+    boxes_.push_back({b.center, glm::transpose(axes), b.half, lows.back(), highs.back()});
     low = glm::min(low, lows.back());
     high = glm::max(high, highs.back());
   }

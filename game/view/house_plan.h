@@ -34,6 +34,7 @@ class HousePlan {
     glm::vec3 center;
     glm::mat3 toLocal;  // world directions into the box's axes
     glm::vec3 half;
+    glm::vec2 low, high;  // its footprint's bounds
   };
   // Whether the segment from a to b passes through box i or starts or ends in it.
   bool Crosses(uint32_t i, glm::vec3 a, glm::vec3 b) const;
@@ -73,8 +74,11 @@ void HousePlan::Crossing(std::span<const glm::vec3> from, std::span<const glm::v
         const uint32_t i = items_[k];
         if (stamp_[i] == query_) continue;
         stamp_[i] = query_;
+        const Filed& box = boxes_[i];
         for (size_t s = 0; s < from.size(); ++s)
-          if (Crosses(i, from[s], to[s])) {
+          if (box.low.x <= std::max(from[s].x, to[s].x) && box.high.x >= std::min(from[s].x, to[s].x) &&
+              box.low.y <= std::max(from[s].z, to[s].z) && box.high.y >= std::min(from[s].z, to[s].z) &&
+              Crosses(i, from[s], to[s])) {
             visit(static_cast<int>(i));
             break;
           }
