@@ -192,8 +192,8 @@ BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)-
 // the game casts most. Arguments: the ray (0 a wheel's, 0.8 m down onto the road; 1 a
 // camera's, from 25 m up and 30 m back down the street to the road; 2 a shot's across the
 // street at 1 m, unlimited, into the houses; 3 10 m down, all layers), and who casts it (0
-// the engine; 1 Bullet's rayTest in the engine's world, through its broadphase; 2 Bullet's
-// rayTest in a plain Bullet world holding the same solid objects).
+// the engine; 1 Bullet's rayTest in a plain Bullet world holding the same solid objects,
+// each compound of the engine's given Bullet's tree over its children, as Bullet's rays want).
 void BM_RaycastAgainstBullet(benchmark::State& state) {
   const int ray = static_cast<int>(state.range(0)), caster = static_cast<int>(state.range(1));
   LevelWorld w(12);
@@ -211,25 +211,33 @@ void BM_RaycastAgainstBullet(benchmark::State& state) {
                       {road + glm::vec3(0, 1, 0), across, engine::Physics::Infinity, engine::Physics::DefaultRaycastLayers},
                       {road + glm::vec3(0, 10, 0), {0, -1, 0}, 20, engine::Physics::AllLayers}};
   const Ray& r = rays[ray];
-  // A plain Bullet world with the engine's solid objects, their shapes, poses and filters.
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btCollisionWorld plain(&dispatcher, &broadphase, &config);
   std::vector<std::unique_ptr<btCollisionObject>> copies;
+  std::vector<std::unique_ptr<btCompoundShape>> trees;
   btCollisionWorld& own = w.world->bulletWorld();
-  if (caster == 2)
+  if (caster == 1)
     for (int i = 0; i < own.getNumCollisionObjects(); ++i) {
       const btCollisionObject* o = own.getCollisionObjectArray()[i];
       if (!o->hasContactResponse()) continue;  // rays pass triggers
       auto copy = std::make_unique<btCollisionObject>();
-      copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+      btCollisionShape* shape = const_cast<btCollisionShape*>(o->getCollisionShape());
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* parts = static_cast<const btCompoundShape*>(shape);
+        auto tree = std::make_unique<btCompoundShape>(true, parts->getNumChildShapes());
+        for (int k = 0; k < parts->getNumChildShapes(); ++k)
+          tree->addChildShape(parts->getChildTransform(k), const_cast<btCollisionShape*>(parts->getChildShape(k)));
+        shape = tree.get();
+        trees.push_back(std::move(tree));
+      }
+      copy->setCollisionShape(shape);
       copy->setWorldTransform(o->getWorldTransform());
       plain.addCollisionObject(copy.get(), o->getBroadphaseHandle()->m_collisionFilterGroup,
                                o->getBroadphaseHandle()->m_collisionFilterMask);
       copies.push_back(std::move(copy));
     }
-  btCollisionWorld& bullet = caster == 2 ? plain : own;
   const glm::vec3 to = r.from + r.dir * std::min(r.length, 100000.0f);
   float dx = 0, hits = 0;
   for (auto _ : state) {
@@ -242,16 +250,16 @@ void BM_RaycastAgainstBullet(benchmark::State& state) {
       btCollisionWorld::ClosestRayResultCallback cb(engine::ToBt(from), engine::ToBt(to + glm::vec3(dx, 0, 0)));
       cb.m_collisionFilterGroup = -1;
       cb.m_collisionFilterMask = static_cast<int>(r.mask);
-      bullet.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+      plain.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
       hits += cb.hasHit() ? 1.0f : 0.0f;
     }
   }
   state.counters["hit"] = hits / static_cast<float>(state.iterations());
-  state.counters["objects"] = caster == 2 ? plain.getNumCollisionObjects() : own.getNumCollisionObjects();
+  state.counters["objects"] = caster == 1 ? plain.getNumCollisionObjects() : own.getNumCollisionObjects();
 }
 BENCHMARK(BM_RaycastAgainstBullet)
     ->ArgNames({"ray", "caster"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSphereCheck(benchmark::State& state) {
