@@ -1,7 +1,7 @@
 // One physics step of a busy chase: 1 robber, 4 police cars and 10 traffic cars as dynamic
 // car-sized boxes on a static ground, and 30 walkers as kinematic capsules moved each step.
 // Also what a ray cast and a sphere overlap cost in a town of static props, and the same
-// queries and the physics step in the game's level towns.
+// queries and the physics step in the game's level towns, the rays against Bullet's own.
 #include <benchmark/benchmark.h>
 
 #include "bench/walker.h"

@@ -1,6 +1,7 @@
 // The heaviest chase frame: level 12 with the robber, four police cars, the helicopter and
 // the tank firing, their bullets and shells in flight, a rocket on its way and nine
-// roadblock pieces on the road, against the same level with the robber alone.
+// roadblock pieces on the road, against the same level with the robber alone; and what one
+// police car adds to a chase frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
