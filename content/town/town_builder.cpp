@@ -29,6 +29,7 @@ constexpr engine::Color kWater = palette::Water;
 constexpr engine::Color kDeck{0.55f, 0.55f, 0.56f, 1};
 constexpr engine::Color kRailing{0.36f, 0.36f, 0.40f, 1};
 constexpr float kRoadThickness = 0.1f;  // of the drawn surface, below y = 0
+constexpr float kRoadSeam = 0.05f;       // metres a road piece's collider reaches past each end
 
 engine::SceneObject& Group(engine::Scene& scene, engine::SceneObject& parent, const char* name, int layer) {
   engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
@@ -75,9 +76,13 @@ void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_vie
   surface.settings = NavMeshSettingsFor(t);
   if (!surface.Build(vertices, indices, BakedNavMesh(fileName)))
     throw std::runtime_error(std::string(fileName) + ": town.roads: no navigation mesh (" + surface.errorMessage() + ")");
-  roads.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
-  for (const town::RoadSegment& s : t.roads.segments())
-    Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, false);
+  // The road's pieces are solid slabs in the town's batch, not a mesh of the same surface:
+  // Bullet meets a car on a slab with its quick box test, and a ray down with one box. Each
+  // reaches a little past its ends, so a ray down on the seam at a junction finds road.
+  for (const town::RoadSegment& s : t.roads.segments()) {
+    engine::SceneObject& piece = Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, true);
+    piece.GetComponent<engine::BoxCollider>()->size.z = 1 + 2 * kRoadSeam / s.Surface().length();
+  }
 
   // Markings carry no collider: cars and rays see only the road under them.
   engine::SceneObject& markings = Group(town.scene(), town, "Markings", GameLayers::Road);

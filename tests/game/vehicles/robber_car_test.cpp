@@ -113,6 +113,16 @@ TEST_F(RobberCarTest, ARobberIsCaughtOnceWhateverCatchesItAgain) {
   EXPECT_EQ(shell->winShown, 1);
 }
 
+TEST_F(RobberCarTest, ARobberCaughtByAHitWhileTheProgressCheckWaitsIsCaughtOnce) {
+  RobberCar& robber = Robber({0, 1, 0});
+  Frames(1);
+  Seconds(4.0f);
+  robber.TakeDamage(1000);  // caught, and standing still when the check comes
+  Seconds(12);
+  EXPECT_EQ(Car::RobCount, 0);
+  EXPECT_EQ(shell->winShown, 1) << "one win, paid once";
+}
+
 TEST_F(RobberCarTest, TheTutorialLevelHasNoProgressCheck) {
   shell->tutor = true;
   RobberCar& robber = Robber({0, 1, 0});
