@@ -43,7 +43,7 @@ double ReactionTime(Control c) {
 
 void Autoplay::BeforeFrame(GameHost& host) {
   if (HubTurn(host)) return;
-  if ((mode_ == AutoplayMode::Win || tutorialLevel_) && UnitTaps(host)) return;
+  if ((mode_ != AutoplayMode::Lose || tutorialLevel_) && UnitTaps(host)) return;
   std::optional<Control> c = Choose(host);
   double now = engine::Time::unscaledTime;
   if (c != eyed_) {
@@ -56,7 +56,7 @@ void Autoplay::BeforeFrame(GameHost& host) {
 bool Autoplay::HubTurn(GameHost& host) {
   if (GameQueries(host).ControlAt(Control::AdClose)) return false;
   if (mode_ == AutoplayMode::Lose && playedALevel_) return false;
-  std::optional<HubBot::Decision> d = hub_.Choose(host, mode_ == AutoplayMode::Win);
+  std::optional<HubBot::Decision> d = hub_.Choose(host, mode_ != AutoplayMode::Lose);
   if (!d) return false;
   eyed_.reset();
   const double now = engine::Time::unscaledTime;
@@ -117,7 +117,7 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   if (Shown(panels, "continue")) return game.RewardedReady() ? std::optional(Control::Continue) : std::nullopt;
   auto counter = game.PoliceCounter();
   if (game.ActionButtonLooksActive(ActionSlot::PoliceCar) && counter && counter->first < counter->second) return Control::ActionButton0;
-  return UnitButton(game);
+  return mode == AutoplayMode::PoliceCars ? std::nullopt : UnitButton(game);
 }
 
 std::optional<Control> Autoplay::UnitButton(const GameQueries& game) {

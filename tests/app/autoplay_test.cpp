@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "content/host/action_queries.h"
 #include "content/host/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -125,15 +126,21 @@ TEST_F(AutoplayTest, OnTheContinuePanelTheBotWatchesTheAdvertisementAndClosesItF
 
 class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
+// The levels' health is balanced by these times (content/levels/balance.json says how long
+// each takes); this holds the bound a player without the other units still wins within.
 TEST_P(EveryLevel, PoliceCarsAloneCatchTheRobberWithinFourMinutes) {
   const int level = GetParam();
   const int next = level % LevelsCount + 1;  // after the last level comes the first
   FromTheHub(level);
-  Autoplay bot(AutoplayMode::Win);
-  EXPECT_TRUE(Play(bot, 300, [&] { return record().Level.Value() == next || inLevel > 240; }))
-      << "no win in " << inLevel << " s";
+  Autoplay bot(AutoplayMode::PoliceCars);
+  std::set<std::string> units;  // the other units seen at work
+  EXPECT_TRUE(Play(bot, 300, [&] {
+    for (const std::string& u : content::UnitsAlive()) units.insert(u);
+    return record().Level.Value() == next || inLevel > 240;
+  })) << "no win in " << inLevel << " s";
   EXPECT_EQ(record().Level.Value(), next);
   EXPECT_LE(inLevel, 240);
+  EXPECT_EQ(units, std::set<std::string>{}) << "police cars alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(2, 13),
