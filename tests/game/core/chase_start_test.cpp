@@ -135,7 +135,7 @@ TEST_F(ChaseStartTest, TheChasesEffectsLiveInTheLevelAndGoWithIt) {
   InLevel(2);
   main().Buttons->ButtonClick(0);  // a puff on the new car
   Frames(1);
-  Car::Robber->TakeDamage(20);  // a money drop
+  Car::Robber->TakeDamage(Car::Robber->MaxHealth * 0.15f);  // past the first drop, whatever the level's health
   engine::Instantiate(*main().OnCollisionEffect, {0, 1, 0}, glm::quat(1, 0, 0, 0));  // as a hard hit makes
   Frames(1);
   auto namesIn = [&](int buildIndex) {
