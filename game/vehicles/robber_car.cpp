@@ -98,7 +98,10 @@ void RobberCar::OnWin() {
   // Caught or lost, the chase is over: a robber is caught once.
   if (over_) return;
   over_ = true;
-  if (chaseEnd) chaseEnd->CloseAimOverlay();
+  if (chaseEnd) {
+    chaseEnd->CloseAimOverlay();
+    chaseEnd->ShowBarIdle();
+  }
   Halt();
   Health = 0;
   RobCount -= 1;
