@@ -172,7 +172,11 @@ TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo)
     return l["scene"] == "Hab" && l["level"] == 3;
   });
   ASSERT_NE(back, win.end()) << "never back in the hub with level 3";
-  EXPECT_EQ((*back)["money"], 150);
+  // The win's 150 is the money of the level's last second; the hub pays its prison's money
+  // within its first, before or after that second's line as the chase happens to end.
+  ASSERT_NE(back, win.begin());
+  EXPECT_EQ((*(back - 1))["money"], 150);
+  EXPECT_GE((*back)["money"], 150);
   EXPECT_TRUE(win[5].contains("robber") && win[5]["robber"].contains("health"));
 
   fs::remove_all(dir / "data");
