@@ -201,7 +201,11 @@ const engine::Template& TankTemplate() {
     Part(turret, "TurretBody", "tank_turret", {0, 0, 0}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
     AddTankGun(turret);
     MakePolice(car, GameBalance().Action(ActionSlot::Tank, 0), palette::TankTurret);
-    car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
+    auto* controller = car.GetComponent<engine::CarController>();
+    controller->maxMotorForce = 30000;
+    // Brakes for its weight, so it keeps its distance when the robber slows.
+    controller->maxBrakeForce = 60000;
+    car.GetComponent<engine::AIDriver>()->keepBack = GameBalance().units.tankKeepBack;
     car.SetLayerRecursively(GameLayers::Car);
     return car;
   });
