@@ -125,7 +125,8 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[1] = c.g;
     k.instance.color[2] = c.b;
     k.instance.color[3] = c.a;
-    k.transparent = c.a < 0.999f;
+    k.onTop = item.renderer->onTop;
+    k.transparent = c.a < 0.999f || k.onTop;
     k.distance = glm::distance(centre, eye);
     keyed_.push_back(k);
   }
@@ -137,6 +138,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     if (!added) it->second = std::min(it->second, k.distance);
   }
   std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.onTop != b.onTop) return !a.onTop;
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.mesh != b.mesh) {
       float na = nearest[a.mesh], nb = nearest[b.mesh];
@@ -147,9 +149,10 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  onTop_.clear();
   casters_.clear();
   for (const Keyed& k : keyed_) {
-    auto& list = k.transparent ? transparent_ : opaque_;
+    auto& list = k.onTop ? onTop_ : k.transparent ? transparent_ : opaque_;
     if (list.empty() || list.back().mesh != k.mesh) list.push_back({k.mesh, instances_.size(), 0});
     ++list.back().count;
     instances_.push_back(k.instance);
@@ -293,6 +296,15 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   DrawBatches(transparent_, stats);
   glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
+  // Markers that must never be hidden, over everything, far to near.
+  if (!onTop_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    mesh_.Use();
+    DrawBatches(onTop_, stats);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

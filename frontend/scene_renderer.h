@@ -41,6 +41,7 @@ class SceneRenderer {
   struct Keyed {
     const GpuMesh* mesh;
     bool transparent;
+    bool onTop;
     float distance;  // of its bounding sphere's centre from the camera
     Instance instance;
   };
@@ -57,7 +58,7 @@ class SceneRenderer {
   std::vector<Keyed> keyed_;
   std::vector<std::pair<const GpuMesh*, Instance>> casterList_;
   std::vector<Instance> instances_;
-  std::vector<Batch> opaque_, transparent_, casters_;
+  std::vector<Batch> opaque_, transparent_, onTop_, casters_;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
