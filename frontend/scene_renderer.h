@@ -48,7 +48,8 @@ class SceneRenderer {
   void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye);
   void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
-  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
+  // Faded: the see-through pass, where a faded house keeps only its edges.
+  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats, bool faded = false);
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
 
   GlProgram mesh_, shadow_, sky_;
