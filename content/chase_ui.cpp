@@ -73,6 +73,11 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
                               {width, m::ActionButton});
   Buttons& buttons = bar.object().AddComponent<Buttons>();
   buttons.puffEffect = &PuffTemplate();
+  // Called cars land clear of the robber and of each other: rows 7.5 and 12.5 m behind it
+  // (its tail is 2.2 m behind its centre), lanes 5 m apart, and no car within a tank's half
+  // length of the spot.
+  buttons.distStep = 5;
+  buttons.spawnCheckRadius = 3.6f;
   buttons.actionBar = main;
   buttons.energy = main;
   buttons.tutorial = main;

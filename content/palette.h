@@ -14,6 +14,7 @@ constexpr engine::Color Hex(unsigned rgb, float a = 1) {
 
 inline constexpr engine::Color Robber = Hex(0xD55E00);
 inline constexpr engine::Color RobberStripe = Hex(0x1A1A1A);
+inline constexpr engine::Color RobberXRay = Hex(0xD55E00, 0.6f);  // the robber seen through what hides it
 inline constexpr engine::Color PoliceWhite = Hex(0xF4F4F4);
 inline constexpr engine::Color PoliceBlue = Hex(0x0072B2);
 inline constexpr engine::Color PoliceOrange = Hex(0xE69F00);

@@ -125,7 +125,8 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[1] = c.g;
     k.instance.color[2] = c.b;
     k.instance.color[3] = c.a;
-    k.transparent = c.a < 0.999f;
+    k.onTop = item.renderer->onTop;
+    k.transparent = c.a < 0.999f || k.onTop;
     k.distance = glm::distance(centre, eye);
     keyed_.push_back(k);
   }
@@ -137,6 +138,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     if (!added) it->second = std::min(it->second, k.distance);
   }
   std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.onTop != b.onTop) return !a.onTop;
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.mesh != b.mesh) {
       float na = nearest[a.mesh], nb = nearest[b.mesh];
@@ -147,9 +149,10 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  onTop_.clear();
   casters_.clear();
   for (const Keyed& k : keyed_) {
-    auto& list = k.transparent ? transparent_ : opaque_;
+    auto& list = k.onTop ? onTop_ : k.transparent ? transparent_ : opaque_;
     if (list.empty() || list.back().mesh != k.mesh) list.push_back({k.mesh, instances_.size(), 0});
     ++list.back().count;
     instances_.push_back(k.instance);
@@ -165,12 +168,20 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& stats) {
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& stats, bool faded) {
+  GLint edges = faded ? mesh_.Uniform("uEdges") : -1;
   for (const Batch& b : batches) {
+    GLsizei indices = b.mesh->indexCount;
+    if (faded) {
+      // A faded house's window rows and roof top would only blend over its clear faces.
+      const bool cube = b.mesh->source && b.mesh->source->fadesToEdges;
+      glUniform1i(edges, cube ? 1 : 0);
+      if (cube) indices = std::min<GLsizei>(indices, 36);
+    }
     meshes_.BindInstances(*b.mesh, b.first * sizeof(Instance));
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
+    stats.triangles += static_cast<int64_t>(indices / 3) * static_cast<int64_t>(b.count);
   }
 }
 
@@ -276,6 +287,7 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   glUniform3fv(mesh_.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(look.horizon)));
   glUniform2f(mesh_.Uniform("uFogRange"), look.fogStart, look.fogEnd);
   glUniform1i(mesh_.Uniform("uShadows"), shadowMap ? 1 : 0);
+  glUniform1i(mesh_.Uniform("uEdges"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glUniform1i(mesh_.Uniform("uShadowMap"), 0);
@@ -290,9 +302,19 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   mesh_.Use();
   // Only the near side of a see-through solid: its far walls would darken the view through it.
   glEnable(GL_CULL_FACE);
-  DrawBatches(transparent_, stats);
+  DrawBatches(transparent_, stats, true);
+  glUniform1i(mesh_.Uniform("uEdges"), 0);
   glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
+  // Markers that must never be hidden, over everything, far to near.
+  if (!onTop_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    mesh_.Use();
+    DrawBatches(onTop_, stats);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -41,13 +41,15 @@ class SceneRenderer {
   struct Keyed {
     const GpuMesh* mesh;
     bool transparent;
+    bool onTop;
     float distance;  // of its bounding sphere's centre from the camera
     Instance instance;
   };
   void BuildBatches(const glm::mat4& viewProj, const glm::mat4* lightViewProj, glm::vec3 eye);
   void DrawSky(const glm::mat4& viewProj, glm::vec3 eye, const Look& look, FrameStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
-  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
+  // Faded: the see-through pass, where a faded house keeps only its edges.
+  void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats, bool faded = false);
   glm::mat4 LightViewProj(const engine::Camera& camera, glm::vec3 toSun) const;
 
   GlProgram mesh_, shadow_, sky_;
@@ -57,7 +59,7 @@ class SceneRenderer {
   std::vector<Keyed> keyed_;
   std::vector<std::pair<const GpuMesh*, Instance>> casterList_;
   std::vector<Instance> instances_;
-  std::vector<Batch> opaque_, transparent_, casters_;
+  std::vector<Batch> opaque_, transparent_, onTop_, casters_;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;

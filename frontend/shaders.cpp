@@ -19,12 +19,16 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
+out vec3 vCube;   // the mesh's own point: a faded house's edges are found on its unit cube...
+out vec3 vScale;  // ...scaled to metres
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   mat3 m = mat3(iModel);
   // For a rotation times a scale this is the inverse transpose, without an inverse.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+  vCube = aPosition;
+  vScale = sqrt(s2);
   vWorld = world.xyz;
   vColor = aColor * iColor;
   vLight = uLightViewProj * world;
@@ -37,6 +41,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
+in vec3 vCube;
+in vec3 vScale;
+uniform int uEdges;  // 1: a faded house, clear but for its edges
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -63,7 +70,19 @@ void main() {
   vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
   vec3 color = vColor.rgb * (ambient + uSunColor * diffuse);
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  float alpha = vColor.a;
+  if (uEdges == 1) {
+    // Metres to the cube's faces along each axis: on a face one is nought, and the middle
+    // one is to the face's nearest edge.
+    vec3 d = (0.5 - abs(vCube)) * vScale;
+    float e = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
+    float px = max(fwidth(e), 1e-4);
+    float edge = clamp((max(0.18, 1.2 * px) - e) / px + 0.5, 0.0, 1.0);
+    // The alpha runs from 1 down to the fade's: the faces clear fast, the edges slowly.
+    alpha = mix(alpha * alpha * alpha * 0.6, sqrt(alpha), edge);
+    color = mix(color, vec3(1.0), 0.35 * edge);
+  }
+  fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
 

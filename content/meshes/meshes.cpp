@@ -120,6 +120,7 @@ Mesh Building(int floors) {
     m.AddQuad({-0.5f - e, y0, -0.42f}, {-0.5f - e, y0, 0.42f}, {-0.5f - e, y1, 0.42f}, {-0.5f - e, y1, -0.42f}, window);
   }
   m.AddBox({-0.18f, 0.5f, -0.12f}, {0.08f, 0.5f + 0.7f * f, 0.16f}, Shade(palette::White, 0.6f));
+  m.fadesToEdges = true;
   return m;
 }
 

@@ -22,6 +22,7 @@
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/face_camera.h"
+#include "game/view/hidden_marker.h"
 
 namespace pursuit::content {
 namespace {
@@ -44,14 +45,27 @@ engine::SceneObject& Empty(engine::SceneObject& parent, const std::string& name,
   return o;
 }
 
-// A bar above the roof, square to the camera: a dark back and the fill in front of it.
-void AddHealthBar(engine::SceneObject& car, float height, engine::Color fillColor) {
+// A bar above the roof, square to the camera: a dark back and the fill in front of it. On
+// top, it is drawn over whatever stands in front of it.
+void AddHealthBar(engine::SceneObject& car, float height, engine::Color fillColor, bool onTop = false) {
   engine::SceneObject& root = Empty(car, "HealthBar", {0, height, 0});
   root.AddComponent<FaceCamera>();
   auto& bar = root.AddComponent<HealthBar>();
   bar.width = 2.2f;  // a car's width and a little more: a glance reads it at phone size
-  Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.16f, 0.44f, 0.02f}, palette::BarBack);
+  engine::SceneObject& back = Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.16f, 0.44f, 0.02f}, palette::BarBack);
   bar.fill = Part(root, "Fill", "box", {0, 0, 0}, {bar.width, 0.3f, 0.04f}, fillColor);
+  back.GetComponent<engine::MeshRenderer>()->onTop = bar.fill->GetComponent<engine::MeshRenderer>()->onTop = onTop;
+}
+
+// The car's body again, drawn over the view while something hides the car.
+void AddXRay(engine::SceneObject& car, engine::Color color) {
+  const engine::Transform* body = car.transform().Find("Body");
+  if (!body) return;
+  engine::SceneObject& xray = Part(car, "XRay", body->object().GetComponent<engine::MeshRenderer>()->mesh,
+                                   body->localPosition(), body->localScale(), color);
+  xray.GetComponent<engine::MeshRenderer>()->onTop = true;
+  xray.SetActive(false);
+  car.AddComponent<HiddenMarker>().marker = xray;
 }
 
 engine::Animator& AddDriver(engine::SceneObject& car) {
@@ -169,7 +183,9 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   AddHands(robber, car);
   AddTriggerActivator(car);
   AddDeathEffect(robber, car);
-  AddHealthBar(car, 3.8f, palette::Warning);
+  // The robber and its health never drop out of sight.
+  AddHealthBar(car, 3.8f, palette::Warning, true);
+  AddXRay(car, palette::RobberXRay);
   car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
@@ -201,7 +217,11 @@ const engine::Template& TankTemplate() {
     Part(turret, "TurretBody", "tank_turret", {0, 0, 0}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
     AddTankGun(turret);
     MakePolice(car, GameBalance().Action(ActionSlot::Tank, 0), palette::TankTurret);
-    car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
+    auto* controller = car.GetComponent<engine::CarController>();
+    controller->maxMotorForce = 30000;
+    // Brakes for its weight, so it keeps its distance when the robber slows.
+    controller->maxBrakeForce = 60000;
+    car.GetComponent<engine::AIDriver>()->keepBack = GameBalance().units.tankKeepBack;
     car.SetLayerRecursively(GameLayers::Car);
     return car;
   });

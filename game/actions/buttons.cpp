@@ -155,13 +155,20 @@ glm::vec3 Buttons::GetSpawnPos() const {
                              {-2.5f * d, 0}, {-2.5f * d, d}, {-2.5f * d, -d}};
   constexpr uint32_t ground = GameLayers::GroundAndRoad;
   constexpr uint32_t cars = GameLayers::Mask(GameLayers::Car);
-  for (glm::vec2 g : grid) {
-    glm::vec3 origin = P + F * g.x + R * g.y;
+  glm::vec3 spawn;
+  auto free = [&](glm::vec3 origin) {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, {0, -1, 0}, hit, 10, ground)) continue;
-    if (engine::Physics::CheckSphere(hit.point, spawnCheckRadius, cars)) continue;
-    return hit.point + glm::vec3(0, 1, 0);
-  }
+    if (!engine::Physics::Raycast(origin, {0, -1, 0}, hit, 10, ground)) return false;
+    if (engine::Physics::CheckSphere(hit.point, spawnCheckRadius, cars)) return false;
+    spawn = hit.point + glm::vec3(0, 1, 0);
+    return true;
+  };
+  for (glm::vec2 g : grid)
+    if (free(P + F * g.x + R * g.y)) return spawn;
+  // The grid full (cars called together stand in it until they catch up): further back on
+  // the robber's line, where a car does not land on another.
+  for (float back : {3.5f, 4.5f})
+    if (free(P - F * (back * d))) return spawn;
   // Nothing free: straight behind the robber, 2.5 steps back, at its height.
   return P + F * (-2.5f * d);
 }

@@ -86,10 +86,19 @@ void MainScript::BtnSetActive(int index, bool active, bool fake) {
   RobberCar* robber = Car::Robber.Get();
   if (!robber || robber->Health <= 0 || index < 0 || index > 3) return;
   pursuit::PlayerAction* action = PlayerActionsCollection ? PlayerActionsCollection->GetActiveAction(index) : nullptr;
-  bool shown = active && action && action->Enable() && !RocketPending(*action);
+  ShowBtn(index, active && action && action->Enable() && !RocketPending(*action));
+  if (!fake) IsBtnActive[index] = active;
+}
+
+void MainScript::ShowBtn(int index, bool shown) {
   if (Btns[index]) Btns[index]->color = shown ? startBtnBackColor : NoActiveColor;
   if (btnsFirstChild[index]) btnsFirstChild[index]->color = SetAlfa(engine::Color::White(), shown ? 1.0f : 0.5f);
-  if (!fake) IsBtnActive[index] = active;
+}
+
+void MainScript::ShowBarIdle() {
+  // BtnSetActive leaves a caught robber's bar as it was, which would look pressable until
+  // the win panel.
+  for (int i = 0; i < ActionSlot::Count; ++i) ShowBtn(i, false);
 }
 
 bool MainScript::RocketPending(const PlayerAction& action) {

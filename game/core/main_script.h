@@ -137,6 +137,7 @@ class MainScript : public engine::Component,
   // ChaseEndPort.
   bool LoseShown() const override;
   void CloseAimOverlay() override;
+  void ShowBarIdle() override;
   void HideUIonWIN(int rgb_a) override;
   void ShowWin() override;
 
@@ -182,6 +183,8 @@ class MainScript : public engine::Component,
  private:
   // The rocket's button (1, 1) waits for the rocket to be ready, whatever the energy.
   static bool RocketPending(const PlayerAction& action);
+  // Button index drawn active or inactive, whatever its state.
+  void ShowBtn(int index, bool shown);
   static inline engine::Ref<MainScript> self;
 };
 

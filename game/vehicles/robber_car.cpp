@@ -1,5 +1,6 @@
 #include "game/vehicles/robber_car.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -29,6 +30,25 @@ void RobberCar::Start() {
   StartRoutine(PosUpdate());
   if (anim) anim->SetBool("IsCop", false);
   RobCount += 1;
+}
+
+void RobberCar::FixedUpdate() {
+  if (over_ || !rb) return;
+  const engine::Transform& t = transform();
+  if (t.up().y > 0.5f) {
+    overturnedFor_ = 0;
+    return;
+  }
+  overturnedFor_ += engine::Time::fixedDeltaTime;
+  if (overturnedFor_ < uprightAfter) return;
+  overturnedFor_ = 0;
+  // Upright where it lies, heading the way its nose or, standing on it, its roof points.
+  glm::vec3 heading = std::abs(t.forward().y) < 0.9f ? t.forward() : t.up();
+  heading.y = 0;
+  rb->MoveRotation(engine::LookRotation(glm::normalize(heading)));
+  rb->MovePosition(rb->position() + glm::vec3(0, 0.5f, 0));
+  rb->SetVelocity(glm::vec3(0.0f));
+  rb->SetAngularVelocity(glm::vec3(0.0f));
 }
 
 bool RobberCar::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
@@ -98,7 +118,10 @@ void RobberCar::OnWin() {
   // Caught or lost, the chase is over: a robber is caught once.
   if (over_) return;
   over_ = true;
-  if (chaseEnd) chaseEnd->CloseAimOverlay();
+  if (chaseEnd) {
+    chaseEnd->CloseAimOverlay();
+    chaseEnd->ShowBarIdle();
+  }
   Halt();
   Health = 0;
   RobCount -= 1;

@@ -22,6 +22,9 @@ class RobberCar : public Car {
   float leftOffset = 1;
   float offsetSpeed = 1;
   bool isMainRobber = true;
+  // Seconds on its side or roof before it is set back on its wheels: rolled over by the
+  // police it could not drive, and shoved on across the grass it left the town for good.
+  float uprightAfter = 1;
   std::vector<float> hpTrigger{0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
   int currentDrop = 0;
   glm::vec3 old_pos{0.0f};
@@ -31,6 +34,7 @@ class RobberCar : public Car {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void TakeDamage(float damage) override;
   void GiveDamage() override;
 
@@ -48,6 +52,7 @@ class RobberCar : public Car {
   void Halt();        // this car: hands away, controls off, brakes on
   void HaltPolice();  // every police car: no driver, brakes on, hands away
   bool over_ = false;  // caught or lost
+  float overturnedFor_ = 0;
 };
 
 }  // namespace pursuit

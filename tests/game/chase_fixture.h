@@ -57,6 +57,7 @@ class TestShell : public engine::Component,
   bool loseShown = false;
   bool lost = false;
   int winShown = 0;
+  int barIdle = 0;  // times the bar was shown idle for a caught robber
   float fov = 0;
   const engine::Transform* view = nullptr;
   const engine::Template* money = nullptr;
@@ -97,6 +98,7 @@ class TestShell : public engine::Component,
   void UpdateEnergy(float delta) override { spent -= delta, energy += delta; }
   bool LoseShown() const override { return loseShown; }
   void CloseAimOverlay() override {}
+  void ShowBarIdle() override { ++barIdle; }
   void HideUIonWIN(int) override {}
   void ShowWin() override { ++winShown; }
   CameraForwarding* ChaseCamera() const override { return nullptr; }

@@ -67,12 +67,19 @@ class ButtonsTest : public ChaseTest {
 TEST_F(ButtonsTest, ThePoliceSpawnBehindTheRobberOnTheFirstFreePointOfTheGrid) {
   Start();
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -4.5f));
-  Block({0, 0.7f, -4.5f});
+  // Cars a metre ahead of the points they block, clear of the points behind them.
+  Block({0, 0.7f, -3.5f});
   // The next lane is to the robber's right.
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(3, 1, -4.5f));
-  Block({3, 0.7f, -4.5f});
-  Block({-3, 0.7f, -4.5f});
+  Block({3, 0.7f, -3.5f});
+  Block({-3, 0.7f, -3.5f});
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -7.5f)) << "the second row";
+  for (float side : {-3.0f, 0.0f, 3.0f}) Block({side, 0.7f, -6.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -10.5f)) << "the grid full: further back";
+  Block({0, 0.7f, -9.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -13.5f));
+  Block({0, 0.7f, -13.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -7.5f)) << "nothing free at all";
 }
 
 TEST_F(ButtonsTest, WithNoFreePointTheCarSpawnsTwoAndAHalfStepsStraightBehind) {

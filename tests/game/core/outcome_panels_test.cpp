@@ -1,8 +1,10 @@
 // The win, continue and lose panels in the whole game.
+#include <array>
 #include <optional>
 
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/ai_driver.h"
@@ -86,6 +88,32 @@ TEST_F(OutcomeTest, TheRestartButtonFadedOutOnAWinTakesNoPressUntilTheNextLevel)
   ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level4"; }, 20));
   Frames(2);
   EXPECT_TRUE(pressRestart()) << "shown again in the next level, it restarts it";
+}
+
+// The buttons took no press from the catch to the win panel but kept their pressable look.
+TEST_F(OutcomeTest, FromTheCatchToTheWinPanelTheActionBarLooksInactiveAndTakesNoPress) {
+  InLevel(3);
+  Frames(40);  // the energy meter has given the bar its look
+  auto looksActive = [&](int i) { return main().Btns[i]->color == main().startBtnBackColor; };
+  ASSERT_TRUE(looksActive(0));
+  const std::array<bool, 4> states = main().IsBtnActive;
+  Car::Robber->TakeDamage(1e6f);
+  int frames = 0;
+  for (; !win().IsActive && frames < 40 * 10; ++frames) {
+    Frames(1);
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_FALSE(looksActive(i)) << "button " << i << " after " << frames << " frames";
+      ASSERT_EQ(main().btnsFirstChild[i]->color.a, 0.5f);
+    }
+    if (frames == 40) {
+      const int cops = Car::CopsCount;
+      main().Buttons->ButtonClick(0);
+      EXPECT_EQ(Car::CopsCount, cops);
+    }
+  }
+  EXPECT_TRUE(win().IsActive);
+  EXPECT_GT(frames, 40 * 7) << "the drivers step out first";
+  EXPECT_EQ(main().IsBtnActive, states) << "only the look changed";
 }
 
 TEST_F(OutcomeTest, TheBonusIsCutOffAndLevelOneMakesNoOffer) {
