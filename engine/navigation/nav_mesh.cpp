@@ -289,7 +289,11 @@ struct NavMeshBuilder {
   std::vector<TileData> BuildTiles(int maxPolys) {
     const int count = tilesX * tilesZ;
     std::vector<TileData> out(static_cast<size_t>(count));
+#ifdef PURSUIT_NO_THREADS
+    int threads = 1;
+#else
     int threads = s.buildThreads > 0 ? s.buildThreads : static_cast<int>(std::thread::hardware_concurrency());
+#endif
     threads = std::clamp(threads, 1, count);
     std::atomic<int> next{0};
     auto work = [&] {
