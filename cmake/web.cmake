@@ -12,12 +12,13 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # The C++ standard library Emscripten brings lacks <coroutine> and float to_chars/from_chars;
 # engine/core/web_compat fills them in.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=1048576)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/engine/core/web_compat")
 
-find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
+# Ours, not the config files Emscripten ships for its downloading ports.
+find_package(SDL2 CONFIG REQUIRED PATHS "${PURSUIT_WEB_LIBS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
+find_package(SDL2_ttf CONFIG REQUIRED PATHS "${PURSUIT_WEB_LIBS}/lib/cmake/SDL2_ttf" NO_DEFAULT_PATH)
 find_package(SQLite3 REQUIRED)
 find_package(Freetype REQUIRED)
 # SDL2_ttf's static library needs FreeType, which its config file does not name.

@@ -1,0 +1,23 @@
+# The web build's programs: the headless game for Node, and the page (into build/web/page).
+
+# The same headless game as natively, on Node's real file system (--data-dir, --trace, the font).
+add_executable(pursuit main.cpp)
+target_compile_definitions(pursuit PRIVATE PURSUIT_NO_WINDOW)
+target_link_libraries(pursuit PRIVATE app_lib SDL2::SDL2)
+target_link_options(pursuit PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+set(page_dir ${CMAKE_BINARY_DIR}/page)
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+add_executable(pursuit_page button_log.cpp key_presses.cpp page_main.cpp page_runner.cpp)
+target_link_libraries(pursuit_page PRIVATE app_lib frontend SDL2::SDL2)
+set_target_properties(pursuit_page PROPERTIES OUTPUT_NAME pursuit RUNTIME_OUTPUT_DIRECTORY ${page_dir})
+target_link_options(pursuit_page PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js"
+  "SHELL:--preload-file ${font}@${font}"
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS)
+set_property(TARGET pursuit_page APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js)
+# The page around the canvas.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${page_dir}/index.html COPYONLY)
