@@ -1,11 +1,13 @@
 // pursuit in a browser page. Its options come from the page's address: app/web/pre.js turns
-// "?seed=3&autoplay" into "--seed 3 --autoplay".
+// "?seed=3&autoplay" into "--seed 3 --autoplay"; "?dump-store" prints the saved progress.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/page_runner.h"
+#include "app/store_dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/browser_storage.h"
 
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   using engine::BrowserStorage;
+  // "?dump-store": the saved progress to the console, as the desktop prints it, and no game.
+  if (parsed.options->dumpStore)
+    return pursuit::app::DumpStore(std::filesystem::path(BrowserStorage::DataDir()) / "store.db", std::cout);
   switch (BrowserStorage::Found()) {
     case BrowserStorage::State::Persisting:
       engine::log::Info("browser storage: progress is kept in this browser's storage");

@@ -16,8 +16,11 @@ target_link_options(pursuit_page PRIVATE
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js"
   "SHELL:--preload-file ${font}@${font}"
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS
+  # What SDL's Web Audio code calls from its inline JavaScript (a file: the names start with "$").
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_functions.json)
 set_property(TARGET pursuit_page APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js)
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/library_functions.json)
 # The page around the canvas.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${page_dir}/index.html COPYONLY)

@@ -87,12 +87,13 @@ Module.preRun.push(() => {
   held.then((mine) => {
     if (!mine) {
       storage.state = 'other-tab';
-      storage.why = 'the game is open in another tab, which saves the progress; this one plays without saving';
+      storage.why = 'the game is open in another tab, which saves the progress: this one plays without saving';
     }
     const load = (err) => {
       if (err) {
         if (storage.state === 'persisting') storage.state = 'unavailable';
-        storage.why = storage.why || 'this browser keeps no storage for the page (' + (err.message || err.name || err) + ')';
+        storage.why = storage.why ||
+          'this browser keeps no storage for the page (' + (err.message || err.name || err) + '): progress will not be saved';
       } else {
         for (const name of FS.readdir(storage.persistDir)) {
           const from = storage.persistDir + '/' + name;

@@ -18,7 +18,7 @@ EM_JS(int, storage_state, (), {
 
 EM_JS(char*, storage_why, (), {
   const s = Module.pursuitStorage;
-  return allocateUTF8(s && s.why ? s.why : "the page set up no storage");
+  return allocateUTF8(s && s.why ? s.why : "the page set up no storage: progress will not be saved");
 });
 
 // Copies the data directory"s files (but SQLite"s -shm index and the lock) into the
@@ -92,6 +92,7 @@ BrowserStorage::BrowserStorage(KeyValueStore& store) : store_(store) {
   if (Found() != State::Persisting) return;
   storage_install();
   store_.SetCommitHook([] { storage_sync(0); });
+  storage_sync(0);  // the store as it opened: a fresh one's defaults, a mended one's repairs
 }
 
 BrowserStorage::~BrowserStorage() {
@@ -100,7 +101,7 @@ BrowserStorage::~BrowserStorage() {
 
 bool BrowserStorage::Persisting() {
   if (Found() != State::Persisting) {
-    if (!told_) log::Error("browser storage: " + Why() + ": progress will not be saved");
+    if (!told_) log::Error("browser storage: " + Why());
     told_ = true;
     return false;
   }

@@ -22,7 +22,7 @@ class BrowserStorage {
     OtherTab,     // another tab of the game saves: play without saving
   };
   static State Found();        // what the page found before the game started
-  static std::string Why();    // the page's reason, for the log
+  static std::string Why();    // what the page found, for the log, when not Persisting
   static const char* DataDir();  // where the store lives, in memory
 
   // Syncs after each of the store's commits while Found() is Persisting.
