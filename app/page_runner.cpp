@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/button_log.h"
 #include "app/key_presses.h"
 #include "content/host/game_host.h"
@@ -52,7 +54,10 @@ class PageGame {
  public:
   PageGame(const Options& o, std::unique_ptr<frontend::Window> window)
       : o_(o), window_(std::move(window)), host_(HostOptions(o)), storage_(host_.store()),
-        pointer_(*window_, host_.pointer()) {}
+        pointer_(*window_, host_.pointer()) {
+    // "?autoplay": the bot plays in the page, as in the window.
+    if (o.autoplay) bot_.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
+  }
 
   bool Start() {
     std::string error;
@@ -90,6 +95,7 @@ class PageGame {
     const float dt = first_ ? 1.0f / 40 : static_cast<float>((now - last_) / 1000);
     last_ = now;
     host_.pointer().screenSize = window_->drawableSize();
+    if (bot_) bot_->BeforeFrame(host_);
     host_.Frame(dt);
     banner_.Update(host_.engine(), host_.store().Saving() && storage_.Persisting());
     renderer_.Draw(host_.engine(), window_->drawableSize(), GameLook());
@@ -157,6 +163,7 @@ class PageGame {
   frontend::PointerInput pointer_;
   frontend::Rumble rumble_;
   std::unique_ptr<frontend::AudioDevice> audio_;
+  std::optional<Autoplay> bot_;
   ButtonLog buttons_;
   content::SaveBanner banner_;
   engine::Subscription onPause_;

@@ -12,7 +12,9 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # The C++ standard library Emscripten brings lacks <coroutine> and float to_chars/from_chars;
 # engine/core/web_compat fills them in.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+# EM_ASM names its arguments $0, $1...
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
+                    -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/engine/core/web_compat")
 
@@ -45,3 +47,5 @@ target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FM
 # What the native build generates (the baked navigation meshes) comes from its host tool.
 set(PURSUIT_HOST_BAKED_NAV_MESHES "" CACHE FILEPATH "baked_nav_meshes.cpp made by the native build's host tool")
 add_compile_definitions(PURSUIT_NO_THREADS)  # the page is built without -pthread
+# Emscripten's JS optimizer needs Debian's acorn, which a Node not from Debian does not look for.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -496,10 +496,7 @@ struct KeyHash {
   void Int(int i) { Word(static_cast<uint32_t>(i)); }
 };
 
-}  // namespace
-
-uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
-                           const NavMeshSettings& s) {
+KeyHash SettingsKey(const NavMeshSettings& s) {
   KeyHash k;
   k.Word(kFormat);
   for (float f : {s.cellSize, s.cellHeight, s.walkableSlopeAngle, s.maxSimplificationError, s.detailSampleDist,
@@ -508,6 +505,14 @@ uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const 
   for (int i : {s.walkableHeight, s.walkableClimb, s.walkableRadius, s.maxEdgeLen, s.minRegionArea,
                 s.mergeRegionArea, s.maxVertsPerPoly, s.tileSize})
     k.Int(i);
+  return k;
+}
+
+}  // namespace
+
+uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+                           const NavMeshSettings& s) {
+  KeyHash k = SettingsKey(s);
   k.Word(static_cast<uint32_t>(vertices.size()));
   for (const glm::vec3& v : vertices) {
     k.Float(v.x);
@@ -516,6 +521,14 @@ uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const 
   }
   k.Word(static_cast<uint32_t>(indices.size()));
   for (uint32_t i : indices) k.Word(i);
+  return k.h;
+}
+
+uint64_t NavMesh::SourceKey(std::string_view source, const NavMeshSettings& s) {
+  KeyHash k = SettingsKey(s);
+  k.Word(0x736f7572u);  // never equal to a triangle key of the same settings by construction
+  k.Word(static_cast<uint32_t>(source.size()));
+  for (unsigned char c : source) k.Word(c);
   return k.h;
 }
 
