@@ -168,11 +168,12 @@ test('the page loads, draws a phone-sized frame and its log reaches the console'
   assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
 });
 
-test('a touch where the tutorial says to press advances the tutorial', async () => {
+test('a touch where the tutorial says to press advances the tutorial and starts the sound', async () => {
   const { index, text } = await line(log, 'tutorial: press at ');
   const [x, y] = text.split('press at ')[1].split(' ').map(Number);
   await tap(page, await referenceToPage(page, x, y));
   await line(log, 'tutorial step 1', { from: index });
+  await line(log, 'window: sound started', { from: index });  // Web Audio, at the first tap
 });
 
 test('a hidden tab pauses the game, and showing it again resumes it', async () => {
@@ -218,4 +219,32 @@ test('a second tab says that the game is open in another tab and plays without s
   await line(second.log, 'window: first frame after ');
   assert.equal(await second.page.evaluate(() => Module.pursuitStorage.syncs || 0), 0);
   await second.page.close();
+});
+
+test('without storage the game plays from memory and says once that progress will not be saved', async () => {
+  await page.close();  // its lock would make this the second tab
+  const { page: bare, log: said } = await phone();
+  await bare.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await bare.goto(origin + '/');
+  await line(said, 'window: first frame after ');
+  await line(said, 'tutorial: press at ');
+  const told = said.filter((l) => l.includes('progress will not be saved'));
+  assert.equal(told.length, 1, said.join('\n'));
+  assert.match(told[0], /keeps no storage/);
+  await bare.close();
+});
+
+test('without WebGL 2 the page says so instead of loading the game', async () => {
+  const { page: old, log: said } = await phone();
+  await old.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  });
+  await old.goto(origin + '/');
+  await old.waitForSelector('#message:not([hidden])');
+  assert.match(await old.$eval('#message', (m) => m.textContent), /needs WebGL 2/);
+  assert.ok(!said.some((l) => l.includes('first frame')));
+  await old.close();
 });
