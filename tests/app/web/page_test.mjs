@@ -221,6 +221,21 @@ test('a second tab says that the game is open in another tab and plays without s
   await second.page.close();
 });
 
+test('commits that come quicker than the browser stores them make one sync in flight and one queued', async () => {
+  await page.waitForFunction(() => !Module.pursuitStorage.inFlight && !Module.pursuitStorage.queued, { timeout: 10000 });
+  const [before, during] = await page.evaluate(() => {
+    const s = Module.pursuitStorage, before = s.syncs;
+    for (let i = 0; i < 5; ++i) s.sync(false);
+    return [before, [s.inFlight, s.queued]];
+  });
+  assert.deepEqual(during, [1, true]);
+  await page.waitForFunction(() => !Module.pursuitStorage.inFlight && !Module.pursuitStorage.queued, { timeout: 10000 });
+  // Two: the one in flight and the queued one, which took the other four in (a commit of the
+  // running game meanwhile may add one).
+  const made = (await page.evaluate(() => Module.pursuitStorage.syncs)) - before;
+  assert.ok(made === 2 || made === 3, made + ' syncs');
+});
+
 test('without storage the game plays from memory and says once that progress will not be saved', async () => {
   await page.close();  // its lock would make this the second tab
   const { page: bare, log: said } = await phone();
