@@ -22,5 +22,22 @@ target_link_options(pursuit_page PRIVATE
 set_property(TARGET pursuit_page APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js
   ${CMAKE_CURRENT_SOURCE_DIR}/web/library_functions.json)
-# The page around the canvas.
+# The page around the canvas, its manifest and the app icon the native build drew.
+set(PURSUIT_HOST_ICONS "" CACHE PATH "Where the native build's make_app_icon drew icon-192.png and icon-512.png")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${page_dir}/index.html COPYONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${page_dir}/manifest.webmanifest COPYONLY)
+set(page_files ${page_dir}/index.html ${page_dir}/manifest.webmanifest)
+if(PURSUIT_HOST_ICONS)
+  foreach(size 192 512)
+    configure_file(${PURSUIT_HOST_ICONS}/icon-${size}.png ${page_dir}/icon-${size}.png COPYONLY)
+    list(APPEND page_files ${page_dir}/icon-${size}.png)
+  endforeach()
+endif()
+# The service worker, versioned by the files it keeps.
+add_custom_command(OUTPUT ${page_dir}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${page_dir} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/web/write_sw.cmake
+  DEPENDS pursuit_page ${page_files} ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js ${CMAKE_CURRENT_SOURCE_DIR}/web/write_sw.cmake
+  COMMENT "Versioning the page's service worker"
+  VERBATIM)
+add_custom_target(page_service_worker ALL DEPENDS ${page_dir}/sw.js)

@@ -19,6 +19,11 @@ if (!document.createElement('canvas').getContext('webgl2')) {
   throw new Error('no WebGL 2');
 }
 
+// After the first visit the game plays offline (sw.js keeps its files); browsers give a
+// service worker only to a secure page (https, or this computer's own address).
+if ('serviceWorker' in navigator && window.isSecureContext)
+  navigator.serviceWorker.register('sw.js').catch((e) => console.log('page: no offline copy (' + e.message + ')'));
+
 // No long-press menu, no double-tap zoom, no scroll: every touch belongs to the game.
 for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'])
   document.addEventListener(type, (e) => e.preventDefault());

@@ -40,9 +40,9 @@ const puppeteer = createRequire(join(puppeteerDir, 'node_modules', 'x.js'))('pup
 // The page over HTTP on 127.0.0.1, as a web server would send it.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                 '.json': 'application/json', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-let server, origin, browser, profile;
+let server, origin, browser, profile, port = 0;
 
-before(async () => {
+function serve() {
   server = createServer((req, res) => {
     const path = join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/\/$/, '/index.html'));
     if (!path.startsWith(pageDir) || !existsSync(path) || !statSync(path).isFile()) {
@@ -52,8 +52,15 @@ before(async () => {
     res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
     res.end(readFileSync(path));
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = 'http://127.0.0.1:' + server.address().port;
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => {
+    port = server.address().port;
+    resolve();
+  }));
+}
+
+before(async () => {
+  await serve();
+  origin = 'http://127.0.0.1:' + port;
   profile = mkdtempSync(join(tmpdir(), 'pursuit-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--mute-audio'];
@@ -262,4 +269,28 @@ test('without WebGL 2 the page says so instead of loading the game', async () =>
   assert.match(await old.$eval('#message', (m) => m.textContent), /needs WebGL 2/);
   assert.ok(!said.some((l) => l.includes('first frame')));
   await old.close();
+});
+
+test('the page is an app: its manifest and icon, and after the first visit it plays offline', async () => {
+  const { page: app, log: said } = await phone();
+  await app.goto(origin + '/');
+  const manifest = await app.evaluate(() => fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json()));
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+  const icon = Buffer.from(await app.evaluate(() => fetch('icon-512.png').then((r) => r.arrayBuffer())
+    .then((b) => Array.from(new Uint8Array(b)))));
+  assert.equal(icon.readUInt32BE(16), 512, 'a 512 px PNG');
+  assert.ok(coloursOf(icon) >= 8, 'the icon is drawn');
+  await line(said, 'window: first frame after ');
+  // Active once it has taken the page's files into its copy.
+  await app.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  // The server goes away: the game comes from the browser's copy.
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  const from = said.length;
+  await app.reload();
+  await line(said, 'window: first frame after ', { from });
+  await app.close();
+  await serve();
 });
