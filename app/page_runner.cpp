@@ -67,8 +67,7 @@ class PageGame {
     }
     onPause_ = engine::AppState::pauseChanged().Add([this](bool paused) {
       if (audio_) audio_->SetPaused(paused);
-      host_.store().Checkpoint();  // a quiet moment; the sync on hiding takes what it leaves
-      storage_.SyncNow();
+      host_.store().Checkpoint();  // a quiet moment (the storage synced as the page hid)
       engine::log::Info(paused ? "window: paused" : "window: resumed");
     });
     // A hidden tab pauses and mutes the game; the browser also stops its animation frames.

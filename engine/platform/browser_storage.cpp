@@ -66,7 +66,7 @@ EM_JS(void, storage_install, (), {
   document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") away(); });
 });
 
-EM_JS(void, storage_sync, (int urgent), { Module.pursuitStorage.sync(!!urgent); });
+EM_JS(void, storage_sync, (), { Module.pursuitStorage.sync(false); });
 EM_JS(char*, storage_failed, (), {
   const s = Module.pursuitStorage;
   return s && s.failed ? allocateUTF8(s.failed) : 0;
@@ -91,8 +91,8 @@ const char* BrowserStorage::DataDir() { return "/data"; }
 BrowserStorage::BrowserStorage(KeyValueStore& store) : store_(store) {
   if (Found() != State::Persisting) return;
   storage_install();
-  store_.SetCommitHook([] { storage_sync(0); });
-  storage_sync(0);  // the store as it opened: a fresh one's defaults, a mended one's repairs
+  store_.SetCommitHook([] { storage_sync(); });
+  storage_sync();  // the store as it opened: a fresh one's defaults, a mended one's repairs
 }
 
 BrowserStorage::~BrowserStorage() {
@@ -110,10 +110,6 @@ bool BrowserStorage::Persisting() {
   if (!told_) log::Error("browser storage: " + failed + "; the game plays on, but progress will not be saved");
   told_ = true;
   return false;
-}
-
-void BrowserStorage::SyncNow() {
-  if (Found() == State::Persisting) storage_sync(1);
 }
 
 int BrowserStorage::syncs() const { return Found() == State::Persisting ? storage_syncs() : 0; }

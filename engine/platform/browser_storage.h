@@ -34,8 +34,6 @@ class BrowserStorage {
   // False when nothing reaches the browser's storage (from the start, or since a sync
   // failed); says so once in the log.
   bool Persisting();
-  // Starts a sync now, beside one in flight (the page is going away).
-  void SyncNow();
   int syncs() const;        // completed syncs
   double lastSyncMs() const;  // how long the last one took, from its request
 

@@ -183,15 +183,18 @@ test('a touch where the tutorial says to press advances the tutorial and starts 
   await line(log, 'window: sound started', { from: index });  // Web Audio, at the first tap
 });
 
-test('a hidden tab pauses the game, and showing it again resumes it', async () => {
+test('a hidden tab pauses the game and stores the progress at once, and showing it again resumes it', async () => {
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   const from = log.length;
+  const synced = await page.evaluate(() => Module.pursuitStorage.syncs);
   await setHidden(true);
   await line(log, 'window: paused', { from });
+  // Hiding stores the progress at once.
+  await page.waitForFunction((before) => Module.pursuitStorage.syncs > before, { timeout: 5000 }, synced);
   // The tutorial's next stop comes 2 s of game time after the last: not while hidden.
   await new Promise((r) => setTimeout(r, 3000));
   assert.ok(!log.slice(from).some((l) => l.includes('tutorial: the hand points at')), log.slice(from).join('\n'));
