@@ -5,14 +5,24 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/main_script.h"
 #include "game/hub/hub_canvas.h"
 #include "game/hub/hub_game.h"
 #include "game/hub/set_weapon.h"
+#include "game/settings/settings_ui.h"
 
 namespace pursuit::app {
 
 engine::SceneObject* ButtonLog::Find(Named which) {
+  // The settings corner's (in levels and the hub): the page's test switches music off there.
+  if (which == kSettings || which == kMusic) {
+    MainScript* main = MainScript::Instance();
+    SettingsUI* ui = main && main->SettingsUI ? main->SettingsUI.Get() : nullptr;
+    const engine::Ref<engine::Button>* button = !ui ? nullptr : which == kSettings ? &ui->settingsButton : &ui->musicButton;
+    return button && *button ? &(*button)->object() : nullptr;
+  }
   HubGame* hub = HubGame::Current();
   if (!hub) return nullptr;
   switch (which) {
@@ -22,6 +32,8 @@ engine::SceneObject* ButtonLog::Find(Named which) {
       engine::Transform* play = hub->SetWeapon ? hub->SetWeapon->transform().Find("PlayButton") : nullptr;
       return play ? &play->object() : nullptr;
     }
+    case kSettings:
+    case kMusic:
     case kCount:
       break;
   }

@@ -1,5 +1,6 @@
 #pragma once
-// Where the window shows the buttons that scripts and tests press, logged once per button at
+// Where the window shows the buttons that scripts and tests press (the hub's start, the set-up
+// panel's play, the settings corner and its music switch), logged once per button at
 // the first frame that shows it ("ui: button StartButton at X Y W H": the window's own
 // coordinates from its top left, as a click in it gives them), so that a click lands on the
 // button at any window size.
@@ -19,7 +20,7 @@ class ButtonLog {
   void AfterFrame(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
  private:
-  enum Named { kStart, kPlay, kCount };
+  enum Named { kStart, kPlay, kSettings, kMusic, kCount };
   static engine::SceneObject* Find(Named which);
   std::array<bool, kCount> logged_{};
 };

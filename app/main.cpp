@@ -14,7 +14,9 @@
 #include "app/options.h"
 #include "app/store_dump.h"
 #include "app/trace.h"
+#ifndef PURSUIT_NO_WINDOW
 #include "app/window_runner.h"
+#endif
 #include "content/host/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -62,7 +64,7 @@ const char* SignalName(int signal) {
   }
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+[[maybe_unused]] bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int RunHeadless(const Options& o, double seconds) {
   QuitOnSignals();
@@ -108,13 +110,15 @@ int Run(const Options& o) {
   if (o.dumpStore) return pursuit::app::DumpStore(o.dataDir / "store.db", std::cout);
   if (o.dumpReports) return pursuit::app::DumpReports(o.dataDir / "store.db", std::cout);
 
-  if (!o.screenshot.empty() || !o.tour.empty()) return pursuit::app::RunScreenshot(o);
   double seconds = o.seconds.value_or(60);
+#ifndef PURSUIT_NO_WINDOW  // the web's headless game for Node has no window
+  if (!o.screenshot.empty() || !o.tour.empty()) return pursuit::app::RunScreenshot(o);
   if (!o.headless) {
     if (int code = pursuit::app::RunWindow(o); code >= 0) return code;
     std::fprintf(stderr, "%s: running the game headless for %g s instead.\n",
                  HasDisplay() ? "No window could be opened" : "No display found", seconds);
   }
+#endif
   return RunHeadless(o, seconds);
 }
 

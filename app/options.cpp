@@ -20,10 +20,8 @@ std::string Shown(std::string_view value) {
 
 // Plain decimal only: no hex, no infinity or NaN, nothing after the number.
 std::optional<double> Decimal(std::string_view text) {
-  double v = 0;
-  const char* end = text.data() + text.size();
-  auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
-  if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
+  std::optional<double> v = engine::ParseDouble(text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 

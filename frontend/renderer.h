@@ -1,6 +1,6 @@
 #pragma once
 // One frame of the window: the 3D view (at the quality's render scale) and the UI on top.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D view through the main camera: sky, meshes instanced by mesh, the sun's shadow map
 // (or blob shadows), fog, and the particle billboards.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Every Canvas over the 3D view, lowest sortingOrder first; within a canvas its graphics in
 // depth-first order: images (plates, icons, fills) and labels. A pressed button shows
 // pressed: a little smaller and darker.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <string>

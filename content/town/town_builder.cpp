@@ -1,10 +1,12 @@
 #include "content/town/town_builder.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "content/levels.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "content/town/robber_route.h"
@@ -74,7 +76,12 @@ void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_vie
   t.roads.Triangles(vertices, indices);
   auto& surface = roads.AddComponent<engine::NavMeshSurface>();
   surface.settings = NavMeshSettingsFor(t);
-  if (!surface.Build(vertices, indices, BakedNavMesh(fileName)))
+  // The baked mesh is the file's: a build that lays the same file out a hair differently
+  // (the web's) still takes it.
+  const std::optional<std::string_view> text = LevelFileText(fileName);
+  const std::optional<uint64_t> bakedFrom =
+      text ? std::optional(engine::NavMesh::SourceKey(*text, surface.settings)) : std::nullopt;
+  if (!surface.Build(vertices, indices, BakedNavMesh(fileName), bakedFrom))
     throw std::runtime_error(std::string(fileName) + ": town.roads: no navigation mesh (" + surface.errorMessage() + ")");
   // The road's pieces are solid slabs in the town's batch, not a mesh of the same surface:
   // Bullet meets a car on a slab with its quick box test, and a ray down with one box. Each

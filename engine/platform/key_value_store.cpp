@@ -282,7 +282,11 @@ bool KeyValueStore::Finish(sqlite3_stmt* s, int bindRc, std::string_view action,
     return false;
   }
   int rc = bindRc == SQLITE_OK ? sqlite3_step(s) : bindRc;
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (batchDepth_ > 0) batchWrote_ = true;
+    else if (commitHook_) commitHook_();
+    return true;
+  }
   if (batchDepth_ > 0) batchFailed_ = true;
   std::string what(action);
   if (key) what += " '" + std::string(*key) + "'";
@@ -401,14 +405,19 @@ void KeyValueStore::EndBatch(bool commit) {
   if (!commit) batchFailed_ = true;
   if (--batchDepth_ > 0) return;
   const bool open = !sqlite3_get_autocommit(db_);
-  if (open && !batchFailed_ && Writable() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    batchFailed_ = true;
-    Stop(std::string("cannot commit a change: ") + sqlite3_errmsg(db_));
+  if (open && !batchFailed_ && Writable()) {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      batchFailed_ = true;
+      Stop(std::string("cannot commit a change: ") + sqlite3_errmsg(db_));
+    } else if (batchWrote_ && commitHook_) {
+      commitHook_();
+    }
   }
   // A stopped store or a failed write loses the whole change; some failures end the
   // transaction themselves, and a rollback without one would only fail.
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   batchFailed_ = false;
+  batchWrote_ = false;
 }
 
 void KeyValueStore::SetStatementHook(std::function<void(std::string_view sql)> hook) {

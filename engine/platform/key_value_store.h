@@ -91,6 +91,11 @@ class KeyValueStore {
   // rules: refused once the store stopped, and a failure stops it. what: "save the report x".
   bool StepWrite(sqlite3_stmt* s, int bindRc, std::string_view what);
 
+  // Called after each committed transaction (a write outside a batch, or a whole batch), never
+  // inside one, so the files then hold one whole change: the web build copies them to the
+  // browser's storage from here.
+  void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
+
   // Tests only: called with its SQL after each statement run on this store's connection
   // (reads, writes, commits, other tables' too), so that a test can stop the game there.
   void SetStatementHook(std::function<void(std::string_view sql)> hook);
@@ -126,7 +131,9 @@ class KeyValueStore {
   std::unique_ptr<Statements> st_;
   int batchDepth_ = 0;
   bool batchFailed_ = false;  // a write of the open batch failed: it will roll back
+  bool batchWrote_ = false;   // the open batch has something to commit
   std::function<void(std::string_view)> statementHook_;
+  std::function<void()> commitHook_;
 };
 
 }  // namespace engine

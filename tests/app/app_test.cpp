@@ -262,8 +262,16 @@ TEST_F(ProgramTest, OutputsOntoTheSavedProgressAreRefused) {
 
 // The run's outputs on a full disk: each run ends with code 1, whatever else it did.
 TEST_F(ProgramTest, AnOutputThatCannotBeWrittenExitsWithOne) {
-  // The screenshots go through the GL driver, whose own allocations outlive the program.
+  // Under the sanitizers: the screenshots draw through Mesa, whose allocations at exit are not
+  // the game's (as in the window's tests).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string before = asan ? asan : "";
   setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+  struct Restore {
+    const std::string& value;
+    bool had;
+    ~Restore() { had ? setenv("ASAN_OPTIONS", value.c_str(), 1) : unsetenv("ASAN_OPTIONS"); }
+  } restore{before, asan != nullptr};
   const std::string data = " --data-dir " + (dir / "data").string();
   for (const char* run : {"--headless --seconds 2 --trace /dev/full", "--headless --seconds 2 --log /dev/full",
                           "--screenshot /dev/full --seconds 0.1"}) {

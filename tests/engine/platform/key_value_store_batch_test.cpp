@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
@@ -52,6 +53,37 @@ std::string Committed(const fs::path& file, const char* key) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   return value;
+}
+
+// The hook the web build syncs from: once per committed transaction, each time with the
+// change whole in the file and no transaction open; never for a change that rolled back.
+TEST_F(BatchTest, CommitHookRunsAfterEachCommittedChangeOnly) {
+  auto store = KeyValueStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  std::vector<std::string> seen;
+  store->SetCommitHook([&] {
+    EXPECT_FALSE(store->InBatch());
+    EXPECT_NE(sqlite3_get_autocommit(store->Handle()), 0) << "a transaction is still open";
+    seen.push_back(Committed(File(), "a") + "/" + Committed(File(), "b"));
+  });
+  store->SetInt("a", 1);
+  {
+    KeyValueStore::Batch outer(store.get());
+    store->SetInt("a", 2);
+    {
+      KeyValueStore::Batch inner(store.get());
+      store->SetInt("b", 3);
+    }
+    EXPECT_EQ(seen.size(), 1u) << "nothing is committed inside a batch";
+  }
+  { KeyValueStore::Batch empty(store.get()); }  // commits nothing
+  try {
+    KeyValueStore::Batch failed(store.get());
+    store->SetInt("a", 9);
+    throw std::runtime_error("the change is cut short");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1/<none>", "2/3"}));
 }
 
 TEST_F(BatchTest, NestedBatchesCommitOnceWhenTheOutermostEnds) {
