@@ -6,6 +6,7 @@
 #include "content/host/action_queries.h"
 #include "content/host/game_host.h"
 #include "engine/core/time.h"
+#include "game/shell/action_slot.h"
 
 namespace pursuit::app {
 namespace {
@@ -42,7 +43,7 @@ double ReactionTime(Control c) {
 
 void Autoplay::BeforeFrame(GameHost& host) {
   if (HubTurn(host)) return;
-  if ((mode_ == AutoplayMode::Win || tutorialLevel_) && UnitTaps(host)) return;
+  if ((mode_ != AutoplayMode::Lose || tutorialLevel_) && UnitTaps(host)) return;
   std::optional<Control> c = Choose(host);
   double now = engine::Time::unscaledTime;
   if (c != eyed_) {
@@ -55,7 +56,7 @@ void Autoplay::BeforeFrame(GameHost& host) {
 bool Autoplay::HubTurn(GameHost& host) {
   if (GameQueries(host).ControlAt(Control::AdClose)) return false;
   if (mode_ == AutoplayMode::Lose && playedALevel_) return false;
-  std::optional<HubBot::Decision> d = hub_.Choose(host, mode_ == AutoplayMode::Win);
+  std::optional<HubBot::Decision> d = hub_.Choose(host, mode_ != AutoplayMode::Lose);
   if (!d) return false;
   eyed_.reset();
   const double now = engine::Time::unscaledTime;
@@ -106,7 +107,7 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   // A new player waits for the hand: a tank pressed meanwhile would pass the police lesson untaught.
   if (!game.TutorialDone() && panels.empty()) return std::nullopt;
   if (mode == AutoplayMode::Lose) {
-    if (calledFirstCop_ || !game.ActionButtonLooksActive(0)) return std::nullopt;
+    if (calledFirstCop_ || !game.ActionButtonLooksActive(ActionSlot::PoliceCar)) return std::nullopt;
     return Control::ActionButton0;
   }
   if (Shown(panels, "win")) {
@@ -115,17 +116,17 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   }
   if (Shown(panels, "continue")) return game.RewardedReady() ? std::optional(Control::Continue) : std::nullopt;
   auto counter = game.PoliceCounter();
-  if (game.ActionButtonLooksActive(0) && counter && counter->first < counter->second) return Control::ActionButton0;
-  return UnitButton(game);
+  if (game.ActionButtonLooksActive(ActionSlot::PoliceCar) && counter && counter->first < counter->second) return Control::ActionButton0;
+  return mode == AutoplayMode::PoliceCars ? std::nullopt : UnitButton(game);
 }
 
 std::optional<Control> Autoplay::UnitButton(const GameQueries& game) {
   const std::string heli = content::HelicopterState();
   const bool helicopterAtWork = !heli.empty() && heli != "hide" && heli != "goaway";
-  if (!tankTaken_ && game.ActionButtonLooksActive(3) && game.RewardedReady()) return Control::ActionButton3;
-  const bool shoot = game.ActionButtonLooksActive(1) && content::RocketReady() && !helicopterAtWork;
+  if (!tankTaken_ && game.ActionButtonLooksActive(ActionSlot::Tank) && game.RewardedReady()) return Control::ActionButton3;
+  const bool shoot = game.ActionButtonLooksActive(ActionSlot::Shooting) && content::RocketReady() && !helicopterAtWork;
   // A roadblock window now and then, not one after another: the chase would crawl.
-  const bool block = game.ActionButtonLooksActive(2) && engine::Time::unscaledTime - lastWindowAt_ >= 12;
+  const bool block = game.ActionButtonLooksActive(ActionSlot::Roadblock) && engine::Time::unscaledTime - lastWindowAt_ >= 12;
   // Both offered: take turns, so every unit gets its use.
   if (shoot && (!block || lastUnit_ == Control::ActionButton2)) return Control::ActionButton1;
   if (block) return Control::ActionButton2;

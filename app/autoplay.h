@@ -1,9 +1,11 @@
 #pragma once
 // A bot that plays through the same pointer path as a person: it looks at what the screen
 // shows and presses there; it never calls the game. Win: it calls police cars whenever it
-// can, continues for an advertisement, takes the no-thanks path after a win. Lose: one police
-// car at the start, then only the lose panel's button. Either follows the tutorial's hand,
-// and plays the tutorial's level to its win.
+// can and the other units (the tank for an advertisement, shots, roadblocks) meanwhile,
+// continues for an advertisement, takes the no-thanks path after a win. PoliceCars: as Win
+// with police cars alone, the measure the levels are balanced by. Lose: one police car at the
+// start, then only the lose panel's button. Each follows the tutorial's hand, and plays the
+// tutorial's level to its win.
 #include <optional>
 #include <string>
 
@@ -18,7 +20,7 @@ class GameHost;
 
 namespace pursuit::app {
 
-enum class AutoplayMode { Win, Lose };
+enum class AutoplayMode { Win, PoliceCars, Lose };
 
 class Autoplay {
  public:

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "content/scenes.h"
@@ -21,10 +20,8 @@ std::string Shown(std::string_view value) {
 
 // Plain decimal only: no hex, no infinity or NaN, nothing after the number.
 std::optional<double> Decimal(std::string_view text) {
-  double v = 0;
-  const char* end = text.data() + text.size();
-  auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
-  if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
+  std::optional<double> v = engine::ParseDouble(text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -61,9 +58,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays: win (the default) or lose")
                           ->expected(0, 1)
                           ->check(CLI::IsMember({"win", "lose"}));
-  cli.add_option("--screenshot", o.screenshot, "Save the frame after --seconds of game time as a PNG, then quit");
+  auto* screenshotOpt = cli.add_option("--screenshot", o.screenshot, "Save the frame after --seconds of game time as a PNG, then quit");
+  auto* tourOpt = cli.add_option("--tour", o.tour, "Like --screenshot, saving a PNG of each new screen into this directory");
   std::string size;
-  cli.add_option("--size", size, "Window size WxH (default 540x960)");
+  cli.add_option("--size", size, "Window size WxH, each from 16 to 8192 (default 540x960)");
   auto* dumpStore = cli.add_flag("--dump-store", o.dumpStore, "Print the saved progress (key, kind, value) and quit");
   cli.add_flag("--dump-reports", o.dumpReports, "Print the analytics reports (time, kind, arguments) and quit")
       ->excludes(dumpStore);
@@ -110,17 +108,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return bad("--level: " + Shown(level) + " is not a level from 1 to " + std::to_string(content::LevelsCount));
     o.level = *v;
   }
-  for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile}})
+  for (auto [option, path] : {std::pair{dataDirOpt, &o.dataDir}, {logOpt, &o.logFile}, {traceOpt, &o.traceFile},
+                              {screenshotOpt, &o.screenshot}, {tourOpt, &o.tour}})
     if (option->count() > 0 && path->empty()) return bad(option->get_name() + ": needs a path, not an empty one");
   if (autoplayOpt->count() > 0) o.autoplay = autoplay.empty() ? "win" : autoplay;
-  if (!size.empty()) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-        w > 8192 || h > 8192)
+  if (cli.get_option("--size")->count() > 0) {
+    const size_t x = size.find_first_of("xX");
+    std::optional<int> w = Whole<int>(std::string_view(size).substr(0, x));
+    std::optional<int> h = x == std::string::npos ? std::nullopt : Whole<int>(std::string_view(size).substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
       return bad("--size: " + Shown(size) + " is not WxH with each from 16 to 8192, such as 540x960");
-    o.width = w;
-    o.height = h;
+    o.width = *w;
+    o.height = *h;
   }
   o.ads = engine::ParseAdMode(ads).value_or(engine::AdMode::Ready);
   return {o, 0, ""};
@@ -131,7 +130,7 @@ std::optional<std::string> OutputOntoStore(const Options& o) {
   std::error_code ec;
   const fs::path store = o.dataDir / "store.db";
   const fs::path storeDir = fs::weakly_canonical(o.dataDir, ec);
-  for (auto [name, path] : {std::pair{"--log", &o.logFile}, {"--trace", &o.traceFile}}) {
+  for (auto [name, path] : {std::pair{"--log", &o.logFile}, {"--trace", &o.traceFile}, {"--screenshot", &o.screenshot}}) {
     if (path->empty()) continue;
     const fs::path out = fs::weakly_canonical(*path, ec);
     // The store, its side files and the stores moved aside all begin so.

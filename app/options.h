@@ -25,6 +25,7 @@ struct Options {
   double adSeconds = 3;
   std::optional<std::string> autoplay;  // "win" or "lose"
   std::filesystem::path screenshot;  // the frame after --seconds, as a PNG
+  std::filesystem::path tour;        // a PNG of each new screen, into this directory
   int width = 540;                   // window size in points, portrait by default
   int height = 960;
 };
@@ -37,7 +38,7 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);  // without the program name
 
-// Why an output file (--log, --trace) would overwrite the saved progress in o.dataDir, if it
+// Why an output file (--log, --trace, --screenshot) would overwrite the saved progress in o.dataDir, if it
 // would: it is one of the store's files, or a link to one.
 std::optional<std::string> OutputOntoStore(const Options& o);
 

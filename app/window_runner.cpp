@@ -8,19 +8,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/button_log.h"
+#include "app/tour.h"
+#include "app/trace.h"
 #include "content/host/game_host.h"
+#include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
+#include "content/save_banner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/app_state.h"
 #include "engine/platform/haptics.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/audio_device.h"
@@ -73,26 +77,6 @@ struct Video {
   }
 };
 
-// A press and release at the centre of the topmost active button named like a way back
-// ("Close", "Back"), through the pointer as a click would; false if there is none.
-bool PressBack(GameHost& host) {
-  const engine::Button* best = nullptr;
-  int bestOrder = 0;
-  for (engine::Button* b : host.engine().FindObjectsOfType<engine::Button>()) {
-    const std::string& name = b->object().name;
-    if (!b->interactable || (name.find("Close") == std::string::npos && name.find("Back") == std::string::npos)) continue;
-    const auto* canvas = b->object().GetComponentInParent<engine::Canvas>();
-    int order = canvas ? canvas->sortingOrder : 0;
-    if (!best || order >= bestOrder) best = b, bestOrder = order;
-  }
-  const auto* rect = best ? best->object().GetComponent<engine::RectTransform>() : nullptr;
-  if (!rect) return false;
-  glm::vec2 c = rect->ScreenRect().center();
-  host.pointer().Press(c);
-  host.pointer().Release(c);
-  return true;
-}
-
 class WindowGame {
  public:
   WindowGame(const Options& o, frontend::Window& window, Clock::time_point launched)
@@ -118,6 +102,11 @@ class WindowGame {
     });
     content::RegisterMeshes();
     content::RegisterIcons();
+    // The bot and the trace run here as they do headless, for someone to watch the bot play.
+    Trace trace;
+    if (!o_.traceFile.empty() && !trace.Open(o_.traceFile)) return 1;
+    std::optional<Autoplay> bot;
+    if (o_.autoplay) bot.emplace(*o_.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
     host_.pointer().screenSize = window_.drawableSize();
     host_.Start();
     const auto ready = Clock::now();
@@ -138,12 +127,16 @@ class WindowGame {
       const float dt = std::chrono::duration<float>(now - last).count();
       last = now;
       host_.pointer().screenSize = window_.drawableSize();
+      if (bot) bot->BeforeFrame(host_);
       host_.Frame(first ? 1.0f / 40 : dt);
+      trace.AfterFrame(host_);
+      banner_.Update(host_.engine(), host_.store().Saving());
       const auto drawStart = Clock::now();
       renderer_.Draw(host_.engine(), window_.drawableSize(), GameLook());
       window_.Swap();
       drawSeconds_ += std::chrono::duration<double>(Clock::now() - drawStart).count();
       ++frames_;
+      buttons_.AfterFrame(window_.windowSize(), window_.drawableSize());
       if (first) {
         first = false;
         auto ms = [](Clock::time_point a, Clock::time_point b) {
@@ -166,6 +159,10 @@ class WindowGame {
     if (frames_ > 0)
       engine::log::Info("window: " + std::to_string(frames_) + " frames, drawing " +
                         std::to_string(drawSeconds_ * 1000 / static_cast<double>(frames_)).substr(0, 5) + " ms a frame");
+    if (trace.Failed()) {
+      engine::log::Error("cannot write the trace file " + o_.traceFile.string() + ": it is incomplete");
+      return 1;
+    }
     return 0;
   }
 
@@ -208,7 +205,7 @@ class WindowGame {
         break;
       case SDLK_ESCAPE:
       case SDLK_AC_BACK:
-        if (down && !PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
+        if (down && !content::PressBack(host_) && host_.PlayScene() == "Hab") quit_ = true;
         break;
       default: break;
     }
@@ -239,6 +236,8 @@ class WindowGame {
   Clock::time_point launched_;
   GameHost host_;
   frontend::Renderer renderer_;
+  ButtonLog buttons_;
+  content::SaveBanner banner_;
   bool quit_ = false;
   long long frames_ = 0;
   double drawSeconds_ = 0;
@@ -281,6 +280,8 @@ int RunScreenshot(const Options& o) {
   content::RegisterMeshes();
   content::RegisterIcons();
   GameHost host(HostOptions(o));
+  Trace trace;
+  if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
   // The frame is the size asked for, whatever the screen would scale the window to.
   const glm::ivec2 size = window->drawableSize();
   host.pointer().screenSize = size;
@@ -290,17 +291,45 @@ int RunScreenshot(const Options& o) {
   // With --autoplay the bot plays through the pointer up to the frame that is shot.
   std::optional<Autoplay> bot;
   if (o.autoplay) bot.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
-  for (long long i = 0; i < frames; ++i) {
-    if (bot) bot->BeforeFrame(host);
-    host.Frame(dt);
+  auto save = [&](const std::filesystem::path& file, const std::vector<uint8_t>& pixels) {
+    if (frontend::WritePng(file.string(), size, pixels)) return true;
+    std::fprintf(stderr, "screenshot: cannot write %s\n", file.string().c_str());
+    return false;
+  };
+  std::optional<Tour> tour;
+  if (!o.tour.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.tour, ec);
+    tour.emplace(o.tour, o.dev ? "dev_" : "");
   }
+  for (long long i = 0; i < frames && !(tour && tour->Finished()); ++i) {
+    if (!(tour && tour->BeforeFrame(host)) && bot) bot->BeforeFrame(host);
+    host.Frame(dt);
+    trace.AfterFrame(host);
+    if (std::optional<std::filesystem::path> file = tour ? tour->AfterFrame(host) : std::nullopt) {
+      renderer.Draw(host.engine(), size, GameLook());
+      if (!save(*file, frontend::Renderer::ReadPixels(size))) {
+        host.Quit();
+        return 1;
+      }
+      std::fprintf(stderr, "tour: %s at %.1f s\n", file->string().c_str(), engine::Time::unscaledTime);
+    }
+  }
+  const auto traceWritten = [&] {
+    if (!trace.Failed()) return true;
+    engine::log::Error("cannot write the trace file " + o.traceFile.string() + ": it is incomplete");
+    return false;
+  };
+  if (o.screenshot.empty()) {
+    host.Quit();
+    return traceWritten() ? 0 : 1;
+  }
+  content::SaveBanner banner;
+  banner.Update(host.engine(), host.store().Saving());
   renderer.Draw(host.engine(), size, GameLook());
   std::vector<uint8_t> pixels = frontend::Renderer::ReadPixels(size);
   host.Quit();
-  if (!frontend::WritePng(o.screenshot.string(), size, pixels)) {
-    std::fprintf(stderr, "screenshot: cannot write %s\n", o.screenshot.string().c_str());
-    return 1;
-  }
+  if (!save(o.screenshot, pixels) || !traceWritten()) return 1;
   const frontend::FrameStats& s = renderer.stats();
   std::fprintf(stderr, "screenshot: %s, %dx%d, %s; %d draw calls, %lld triangles, %d meshes\n", o.screenshot.string().c_str(),
                size.x, size.y, host.PlayScene().empty() ? "main scene" : host.PlayScene().c_str(), s.drawCalls,

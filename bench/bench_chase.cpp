@@ -1,8 +1,9 @@
 // The whole game in a chase: a frame of the biggest level with four police cars ramming a
-// fleeing robber, and a whole autoplayed chase against the clock.
+// fleeing robber, and the bot's whole chase against the clock on every level.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "app/autoplay.h"
 #include "content/host/game_host.h"
@@ -64,26 +65,45 @@ void BM_ChaseFrameLevel12(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseFrameLevel12)->ArgName("street")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// From start-up to 120 s of game time with the bot playing from the level given (and on to
-// the next ones as it wins); the counter is game time over wall time. Argument: the level.
-void BM_AutoplayedChase120s(benchmark::State& state) {
+// What the bot's chase runs at headless, as `pursuit --headless --autoplay --level N --seconds
+// 120` does it: from start-up to 120 s of game time with the bot playing from level N (and on
+// through the hub and the next levels as it wins). The counter is game time over wall time.
+// Arguments: the level, and whether the record is past the tutorial (0: a fresh record, whose
+// first level the tutorial freezes for its lessons).
+void BM_BotChase120s(benchmark::State& state) {
   engine::log::SetStderr(false);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pursuit-bench-bot";
   double wall = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
     auto began = std::chrono::steady_clock::now();
-    pursuit::GameHost host(Options(static_cast<int>(state.range(0))));
-    pursuit::SLS::Data().TutorDone.SetValue(1);
+    // The program's own options: its store on disk, advertisements that run their seconds.
+    pursuit::GameOptions options;
+    options.dataDir = dir;
+    options.startLevel = static_cast<int>(state.range(0));
+    pursuit::GameHost host(options);
+    if (state.range(1) != 0) pursuit::SLS::Data().TutorDone.SetValue(1);
     pursuit::app::Autoplay bot(pursuit::app::AutoplayMode::Win);
     host.Start();
     for (int i = 0; i < 120 * 40; ++i) {
       bot.BeforeFrame(host);
       host.Frame(kFrame);
     }
+    host.Quit();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
+  std::filesystem::remove_all(dir);
   state.counters["x_real_time"] = 120.0 * static_cast<double>(state.iterations()) / wall;
   engine::log::SetStderr(true);
 }
-BENCHMARK(BM_AutoplayedChase120s)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BotChase120s)
+    ->ArgNames({"level", "past_tutorial"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {1}})
+    ->Args({12, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // One physics step of a busy chase: 1 robber, 4 police cars and 10 traffic cars as dynamic
 // car-sized boxes on a static ground, and 30 walkers as kinematic capsules moved each step.
 // Also what a ray cast and a sphere overlap cost in a town of static props, and the same
-// queries and the physics step in the game's level towns.
+// queries and the physics step in the game's level towns, the rays against Bullet's own.
 #include <benchmark/benchmark.h>
 
 #include "bench/walker.h"
@@ -19,6 +19,9 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scene_manager.h"
 #include "game/record/data.h"
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -111,13 +114,15 @@ BENCHMARK(BM_SpawnPointOverlap)->ArgName("props")->Arg(0)->Arg(200)->Unit(benchm
 
 // A level scene loaded into a headless engine and run until it is steady. Level 0 is an
 // empty world with nothing but a ground under the same ray; a negative level is that
-// level's road collider alone on such a ground: what a ray down meets, without the town.
+// level's roads as one triangle mesh on such a ground, which Bullet measures rays against
+// (the towns' roads are boxes now; this is what a mesh of that size costs).
 struct LevelWorld {
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::PhysicsWorld> world;
   std::unique_ptr<engine::SceneManager> scenes;
   glm::vec3 above{0.0f};  // over a road
+  glm::vec3 along{1, 0, 0};  // the road's way there
   // Around the world's step.
   engine::Subscription stepStarts, stepEnds;
   std::chrono::steady_clock::time_point stepStart;
@@ -153,6 +158,8 @@ struct LevelWorld {
       const auto& route = pursuit::content::Level(std::abs(level)).robber.route;
       const glm::vec2 p = route[route.size() / 2];
       above = {p.x, 0, p.y};
+      const glm::vec2 next = route[(route.size() / 2 + 1) % route.size()];
+      if (next != p) along = glm::normalize(glm::vec3(next.x - p.x, 0, next.y - p.y));
     }
     for (int i = 0; i < 40; ++i) engine->Frame(1.0f / 40);
     above.y = 10;
@@ -180,6 +187,80 @@ void BM_LevelRayDown(benchmark::State& state) {
   state.counters["objects"] = w.world->objectCount();
 }
 BENCHMARK(BM_LevelRayDown)->ArgName("level")->Arg(0)->Arg(-12)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// The engine's ray cast against Bullet's own rayTest on the same level-12 town, for the rays
+// the game casts most. Arguments: the ray (0 a wheel's, 0.8 m down onto the road; 1 a
+// camera's, from 25 m up and 30 m back down the street to the road; 2 a shot's across the
+// street at 1 m, unlimited, into the houses; 3 10 m down, all layers), and who casts it (0
+// the engine; 1 Bullet's rayTest in a plain Bullet world holding the same solid objects,
+// each compound of the engine's given Bullet's tree over its children, as Bullet's rays want).
+void BM_RaycastAgainstBullet(benchmark::State& state) {
+  const int ray = static_cast<int>(state.range(0)), caster = static_cast<int>(state.range(1));
+  LevelWorld w(12);
+  const glm::vec3 road(w.above.x, 0, w.above.z);
+  struct Ray {
+    glm::vec3 from, dir;
+    float length;
+    uint32_t mask;
+  };
+  const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  const glm::vec3 eye = road - w.along * 30.0f + glm::vec3(0, 25, 0);
+  const glm::vec3 across(-w.along.z, 0, w.along.x);
+  const Ray rays[] = {{road + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 0.8f, ground},
+                      {eye, glm::normalize(road - eye), 60, engine::Physics::DefaultRaycastLayers},
+                      {road + glm::vec3(0, 1, 0), across, engine::Physics::Infinity, engine::Physics::DefaultRaycastLayers},
+                      {road + glm::vec3(0, 10, 0), {0, -1, 0}, 20, engine::Physics::AllLayers}};
+  const Ray& r = rays[ray];
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld plain(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btCollisionObject>> copies;
+  std::vector<std::unique_ptr<btCompoundShape>> trees;
+  btCollisionWorld& own = w.world->bulletWorld();
+  if (caster == 1)
+    for (int i = 0; i < own.getNumCollisionObjects(); ++i) {
+      const btCollisionObject* o = own.getCollisionObjectArray()[i];
+      if (!o->hasContactResponse()) continue;  // rays pass triggers
+      auto copy = std::make_unique<btCollisionObject>();
+      btCollisionShape* shape = const_cast<btCollisionShape*>(o->getCollisionShape());
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* parts = static_cast<const btCompoundShape*>(shape);
+        auto tree = std::make_unique<btCompoundShape>(true, parts->getNumChildShapes());
+        for (int k = 0; k < parts->getNumChildShapes(); ++k)
+          tree->addChildShape(parts->getChildTransform(k), const_cast<btCollisionShape*>(parts->getChildShape(k)));
+        shape = tree.get();
+        trees.push_back(std::move(tree));
+      }
+      copy->setCollisionShape(shape);
+      copy->setWorldTransform(o->getWorldTransform());
+      plain.addCollisionObject(copy.get(), o->getBroadphaseHandle()->m_collisionFilterGroup,
+                               o->getBroadphaseHandle()->m_collisionFilterMask);
+      copies.push_back(std::move(copy));
+    }
+  const glm::vec3 to = r.from + r.dir * std::min(r.length, 100000.0f);
+  float dx = 0, hits = 0;
+  for (auto _ : state) {
+    dx = dx > 1 ? -1 : dx + 0.01f;
+    const glm::vec3 from = r.from + glm::vec3(dx, 0, 0);
+    if (caster == 0) {
+      engine::RaycastHit hit;
+      hits += engine::Physics::Raycast(from, r.dir, hit, r.length, r.mask) ? 1.0f : 0.0f;
+    } else {
+      btCollisionWorld::ClosestRayResultCallback cb(engine::ToBt(from), engine::ToBt(to + glm::vec3(dx, 0, 0)));
+      cb.m_collisionFilterGroup = -1;
+      cb.m_collisionFilterMask = static_cast<int>(r.mask);
+      plain.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+      hits += cb.hasHit() ? 1.0f : 0.0f;
+    }
+  }
+  state.counters["hit"] = hits / static_cast<float>(state.iterations());
+  state.counters["objects"] = caster == 1 ? plain.getNumCollisionObjects() : own.getNumCollisionObjects();
+}
+BENCHMARK(BM_RaycastAgainstBullet)
+    ->ArgNames({"ray", "caster"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSphereCheck(benchmark::State& state) {
   LevelWorld w(static_cast<int>(state.range(0)));

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/util/game_layers.h"
 
 namespace {
 
@@ -29,20 +29,18 @@ struct Traffic {
 
   Traffic() {
     engine::log::SetStderr(false);
-    engine::Layers::SetName(9, "Road");
-    engine::Layers::SetName(10, "Car");
     // The road in 50 m tiles, as a town lays it out.
     for (int x = -4; x < 4; ++x)
       for (int z = -4; z < 4; ++z) {
         engine::SceneObject& road = engine.CreateObject("Road");
-        road.SetLayer(9);
+        road.SetLayer(pursuit::GameLayers::Road);
         road.transform().SetPosition({x * 50.0f + 25, -0.5f, z * 50.0f + 25});
         road.AddComponent<engine::BoxCollider>().size = {50, 1, 50};
       }
     for (int i = 0; i < 15; ++i) {
       engine::Engine::BuildScope scope(engine);
       engine::SceneObject& car = engine.CreateObject("Car" + std::to_string(i));
-      car.SetLayer(10);
+      car.SetLayer(pursuit::GameLayers::Car);
       const float at = static_cast<float>(i) * 0.9f, ring = 20.0f * static_cast<float>(i % 5) + 20;
       car.transform().SetPosition({std::cos(at) * ring, 0.2f, std::sin(at) * ring});
       auto& box = car.AddComponent<engine::BoxCollider>();
@@ -65,7 +63,6 @@ struct Traffic {
     for (int i = 0; i < 100; ++i) engine.Frame(kStep);  // under way
   }
   ~Traffic() {
-    engine::Layers::Reset();
     engine::log::SetStderr(true);
   }
 };

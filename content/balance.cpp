@@ -59,6 +59,7 @@ Balance Parse() {
     d.blockWindowSeconds = Number(u, "blockWindowSeconds", "units", d.blockWindowSeconds);
     d.tankDamagePerDist = Number(u, "tankDamagePerDist", "units", d.tankDamagePerDist);
     d.tankShootTimer = Number(u, "tankShootTimer", "units", d.tankShootTimer);
+    d.tankKeepBack = Number(u, "tankKeepBack", "units", d.tankKeepBack);
     // Times and the rocket's reach must be positive, or a unit would never act.
     for (auto [name, v] : {std::pair{"rocketRadius", d.rocketRadius}, {"rocketSpeed", d.rocketSpeed},
                            {"rocketTimeOut", d.rocketTimeOut}, {"helicopterShootTimer", d.helicopterShootTimer},

@@ -35,6 +35,7 @@ struct UnitBalance {
   float blockWindowSeconds = 6;  // real seconds
   float tankDamagePerDist = 1;
   float tankShootTimer = 2;
+  float tankKeepBack = 0;  // metres it holds behind the robber; 0 drives into it
 };
 
 struct Balance {

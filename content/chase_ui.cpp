@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/actions/action_templates.h"
+#include "content/icons/icon_names.h"
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
@@ -22,6 +23,7 @@
 #include "game/core/main_script.h"
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 
 namespace pursuit::content {
 namespace {
@@ -47,7 +49,7 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, vec2 posit
   RectTransform& r = Widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   AddImage(r.object(), "button", back);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent(std::move(action));
-  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::Text);
+  Label(r.object(), "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, text, fontSize, palette::LabelOn(back));
   return r.object();
 }
 
@@ -71,8 +73,17 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
                               {width, m::ActionButton});
   Buttons& buttons = bar.object().AddComponent<Buttons>();
   buttons.puffEffect = &PuffTemplate();
+  // Called cars land clear of the robber and of each other: rows 7.5 and 12.5 m behind it
+  // (its tail is 2.2 m behind its centre), lanes 5 m apart, and no car within a tank's half
+  // length of the spot.
+  buttons.distStep = 5;
+  buttons.spawnCheckRadius = 3.6f;
+  buttons.actionBar = main;
+  buttons.energy = main;
+  buttons.tutorial = main;
+  buttons.supportUnits = main;
   engine::Ref<Buttons> target(buttons);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < ActionSlot::Count; ++i) {
     float x = -width / 2 + m::ActionButton / 2 + static_cast<float>(i) * (m::ActionButton + m::ActionGap);
     RectTransform& b = Widget(bar.object(), "Button" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                               {x, 0}, {m::ActionButton, m::ActionButton});
@@ -86,7 +97,7 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
     main.btnsFirstChild[i]->raycastTarget = false;
     main.btnsSecondChild[i] = &Label(b.object(), "Price", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "", m::SmallSize, palette::Accent);
     // The tank costs no energy but an advertisement: its price slot says so.
-    if (i == 3) Label(b.object(), "AdPrice", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "AD", m::SmallSize, palette::Accent);
+    if (i == ActionSlot::Tank) Label(b.object(), "AdPrice", {0, 0}, {1, 0}, {0, 34}, {0, 56}, "AD", m::SmallSize, palette::Accent);
     engine::Text& lock = Label(b.object(), "Lock", {0, 1}, {1, 1}, {0, -84}, {0, 60}, "LOCKED", m::SmallSize, palette::Text);
     lock.object().SetActive(false);
     main.btnsThirdChild[i] = &lock;
@@ -103,8 +114,9 @@ void BuildActionBar(SceneObject& canvas, MainScript& main) {
 
 void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   const float y = m::BottomMargin + m::ActionButton + 24;
-  RectTransform& meter = Widget(canvas, "EnergyBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, y},
-                                {-2 * m::SideMargin, m::MeterHeight});
+  // The reference width within the margins, centred over the bar: on a landscape window too.
+  RectTransform& meter = Widget(canvas, "EnergyBar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y},
+                                {m::ReferenceWidth - 2 * m::SideMargin, m::MeterHeight});
   AddImage(meter.object(), "meter_back", palette::Panel).raycastTarget = false;
   RectTransform& fill = Widget(meter.object(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
   engine::Image& fillImage = AddImage(fill.object(), "meter_fill", palette::Accent);
@@ -114,6 +126,8 @@ void BuildEnergyMeter(SceneObject& canvas, MainScript& main) {
   OverTheView(Label(meter.object(), "Value", {0, 0}, {1, 1}, {0, 0}, {0, 0}, "300", m::BodySize, palette::Text));
   EnergyBar& bar = meter.object().AddComponent<EnergyBar>();
   bar.fill = fillImage;
+  bar.energyPort = main;
+  bar.actionBar = main;
   main.EnergyBar = bar;
 }
 
@@ -140,8 +154,14 @@ void BuildWinPanel(SceneObject& canvas, MainScript& main) {
   SceneObject& triple = TextButton(x2.object(), "X3Button", {0, 0}, {720, 150}, "", m::BodySize, palette::Good,
                                    Call(win, &WinUI::RewardClick));
   win.X2CoinsText = triple.transform().Find("Text")->object().GetComponent<engine::Text>();
+  // What the offer is, beside its amount: three times the reward, for an advertisement.
+  const engine::Color onGood = palette::LabelOn(palette::Good);
+  Label(triple, "Times", {0, 0.5f}, {0, 0.5f}, {110, 0}, {140, 100}, "\u00D7" "3", m::TitleSize, onGood);
+  RectTransform& mark = Widget(triple, "AdMark", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-170, 0}, {84, 84});
+  AddImage(mark.object(), "ad_mark", onGood).raycastTarget = false;
+  Label(triple, "Ad", {1, 0.5f}, {1, 0.5f}, {-75, 0}, {100, 80}, "AD", m::SmallSize, onGood);
   win.X2Panel = x2.object();
-  win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, 126}, "NO, THANKS", m::SmallSize, palette::Inactive,
+  win.noThanks = TextButton(p, "NoThanks", {0, -330}, {420, m::TouchTarget}, "NO, THANKS", m::SmallSize, palette::Inactive,
                             Call(win, &WinUI::NoThanks));
   win.nextLevel = TextButton(p, "NextLevel", {0, -330}, {560, 150}, "NEXT", m::BodySize, palette::Accent,
                              Call(win, &WinUI::NoThanks));
@@ -157,7 +177,7 @@ void BuildContinuePanel(SceneObject& canvas, MainScript& main) {
   TextButton(p, "Continue", {0, -40}, {720, 150}, "3 POLICE CARS FOR AN AD", m::BodySize, palette::Good,
              Call(cont, &ContinueUI::Continue));
   // The decline control is a plain label that takes the press itself, so it hides as one.
-  RectTransform& decline = Widget(p, "NoThanks", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, 126});
+  RectTransform& decline = Widget(p, "NoThanks", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, m::TouchTarget});
   cont.noThanksText = &AddText(decline.object(), "NO, THANKS", m::SmallSize, palette::Text);
   cont.noThanksText->alignment = engine::TextAlignment::MiddleCenter;
   decline.object().AddComponent<engine::Button>().onClick.AddPersistent(Call(cont, &ContinueUI::NoThanks));
@@ -176,7 +196,7 @@ void BuildLosePanel(SceneObject& canvas, MainScript& main) {
 
 }  // namespace
 
-engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
+engine::SceneObject& BuildCatalogue(engine::Scene& scene, MainScript& main) {
   SceneObject& root = scene.CreateObject("PlayerActionsCollection");
   root.AddComponent<PlayerActionsCollection>();
   for (const ActionBalance& a : GameBalance().actions) {
@@ -187,20 +207,21 @@ engine::SceneObject& BuildCatalogue(engine::Scene& scene) {
     action.ActionType = a.action;
     action.Price = a.price;
     action.StartLevel = a.startLevel;
-    action.Icon = "icon_" + std::to_string(a.key.x) + "_" + std::to_string(a.key.y);
+    action.Icon = ActionIconSprite(a.key.x, a.key.y);
     action.TemplateMaxHealth = a.health;
-    if (a.key.x == 0) action.Template = &PoliceCarTemplate(a.key.y);
+    action.energy = main;
+    if (a.key.x == ActionSlot::PoliceCar) action.Template = &PoliceCarTemplate(a.key.y);
     // The sniper needs none: it is the level's aim overlay.
-    if (a.key == glm::ivec2(1, 1)) action.Template = &RocketTemplate();
-    if (a.key == glm::ivec2(1, 2)) action.Template = &HelicopterTemplate();
-    if (a.key.x == 2) action.Template = &RoadblockTemplate(a.key.y);
-    if (a.key.x == 3) action.Template = &TankTemplate();
+    if (a.key == glm::ivec2(ActionSlot::Shooting, 1)) action.Template = &RocketTemplate();
+    if (a.key == glm::ivec2(ActionSlot::Shooting, 2)) action.Template = &HelicopterTemplate();
+    if (a.key.x == ActionSlot::Roadblock) action.Template = &RoadblockTemplate(a.key.y);
+    if (a.key.x == ActionSlot::Tank) action.Template = &TankTemplate();
   }
   return root;
 }
 
-void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
-  main.PlayerActionsCollection = BuildCatalogue(scene).GetComponent<PlayerActionsCollection>();
+void BuildChaseUI(engine::Scene& scene, engine::SceneObject& canvas, MainScript& main) {
+  main.PlayerActionsCollection = BuildCatalogue(scene, main).GetComponent<PlayerActionsCollection>();
   main.MoneyParticle = &MoneyDropTemplate();
   main.OnCollisionEffect = &SparksTemplate();
   main.ShootParticle = &ShotTemplate();
@@ -210,9 +231,9 @@ void BuildChaseShell(engine::Scene& scene, engine::SceneObject& canvas, MainScri
   BuildActionBar(canvas, main);
   BuildLoseTimer(canvas, main);
   main.MiniShootParticle = &HitSparkTemplate();
-  main.BlockTimer = BuildBlockWindow(canvas);
+  main.BlockTimer = BuildBlockWindow(canvas, main);
   // The panels lie on their own canvas over the bar and the meter.
-  SceneObject& panels = CanvasObject(scene, "PanelsCanvas", 20);
+  SceneObject& panels = SafeRoot(CanvasObject(scene, "PanelsCanvas", sorting::Panels));
   BuildWinPanel(panels, main);
   BuildContinuePanel(panels, main);
   BuildLosePanel(panels, main);

@@ -22,9 +22,12 @@ constexpr engine::Color kChosen{0.23f, 0.29f, 0.4f, 1};
 }
 
 engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection* catalogue) {
-  engine::SceneObject& canvas = CanvasObject(scene, "DevCanvas", 50);
-  engine::RectTransform& panel =
-      engine::Widget(canvas, "DevPanel", {0, 1}, {0, 1}, {0, 1}, {16, -90}, {360, 330});
+  engine::SceneObject& canvas = SafeRoot(CanvasObject(scene, "DevCanvas", sorting::Dev));
+  // At the right, under the restart button and right of the lose timer; the settings corner
+  // keeps the left. Its lists are touch targets like every control.
+  constexpr float kRow = metrics::TouchTarget, kGap = 16;
+  engine::RectTransform& panel = engine::Widget(canvas, "DevPanel", {1, 1}, {1, 1}, {1, 1}, {-24, -264},
+                                                {300, 70 + 3 * kRow + 2 * kGap + 16});
   AddImage(panel.object(), "", kPanel);
   auto& helper = panel.object().AddComponent<ButtonsHelper>();
   helper.catalogue = catalogue;
@@ -42,17 +45,17 @@ engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection
   // Bottom list first: an opened list hangs over the lists below it, so it must be drawn
   // (and hit) after them.
   for (int k = 2; k >= 0; --k) {
-    const float y = -70 - 85 * static_cast<float>(k);
+    const float y = -70 - (kRow + kGap) * static_cast<float>(k);
     engine::RectTransform& list =
-        engine::Widget(panel.object(), "Type" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {16, y}, {260, 70});
+        engine::Widget(panel.object(), "Type" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {16, y}, {220, kRow});
     AddImage(list.object(), "", kFace);
     auto& dropdown = list.object().AddComponent<engine::Dropdown>();
-    dropdown.itemHeight = 70;
+    dropdown.itemHeight = kRow;
     dropdown.itemColor = kItem;
     dropdown.chosenItemColor = kChosen;
     dropdown.itemTextColor = palette::Accent;
     engine::RectTransform& picture =
-        engine::Widget(list.object(), "Image", {0, 0}, {0, 1}, {0, 0.5f}, {4, 0}, {62, -8});
+        engine::Widget(list.object(), "Image", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {72, 72});
     dropdown.captionImage = &AddImage(picture.object(), "", engine::Color::White());
     dropdown.captionImage->raycastTarget = false;
     engine::RectTransform& caption = engine::Widget(list.object(), "Label", {0, 0}, {1, 1}, {0, 0.5f}, {78, 0}, {-86, 0});
@@ -70,7 +73,7 @@ engine::SceneObject& BuildDevPanel(engine::Scene& scene, PlayerActionsCollection
     controller.indexDropDown = k;
     controller.catalogue = catalogue;
     engine::RectTransform& arrow =
-        engine::Widget(panel.object(), "Arrow" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {290, y - 10}, {50, 50});
+        engine::Widget(panel.object(), "Arrow" + std::to_string(k), {0, 1}, {0, 1}, {0, 1}, {242, y - (kRow - 50) / 2}, {50, 50});
     AddImage(arrow.object(), "arrow", engine::Color::White()).raycastTarget = false;
     arrow.object().SetActive(false);
     helper.arrows[static_cast<size_t>(k)] = &arrow.object();

@@ -5,6 +5,7 @@
 #include "content/palette.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/core/main_script.h"
 #include "game/economy/money_drop_move.h"
 #include "game/util/lifetime.h"
 #include "game/vehicles/bullet.h"
@@ -51,7 +52,7 @@ const engine::Template& MoneyDropTemplate() {
     o.transform().SetLocalScale(glm::vec3(0.5f));
     o.AddComponent<FaceCamera>();
     // It flies from the robber to the counter and clears itself away when it arrives.
-    o.AddComponent<MoneyDropMove>();
+    o.AddComponent<MoneyDropMove>().chaseCamera = MainScript::Instance();
     return o;
   });
 }
@@ -67,7 +68,9 @@ const engine::Template& BulletTemplate() {
     o.transform().SetLocalScale({0.08f, 0.08f, 0.5f});
     AddEffect(o, "shot", palette::MuzzleFlash, 0.15f, 0.6f);
     // Fast enough to catch a car: it flies to what its ray meets, at most a second.
-    o.AddComponent<Bullet>().speed = 90;
+    auto& bullet = o.AddComponent<Bullet>();
+    bullet.speed = 90;
+    bullet.templates = MainScript::Instance();
     return o;
   });
 }

@@ -5,6 +5,7 @@
 #include "content/dev_panel.h"
 #include "content/hub/main_parts.h"
 #include "content/levels.h"
+#include "content/palette.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "content/touch_ui.h"
@@ -41,9 +42,10 @@ engine::SceneObject& BuildNewsLine(engine::SceneObject& canvas) {
 
 engine::SceneObject& BuildRestartButton(engine::SceneObject& canvas, LevelLoader& loader) {
   // A dark disc behind the arrow keeps it readable over a pale sky; the whole disc takes presses.
-  engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96}, {132, 132});
+  engine::RectTransform& r = Widget(canvas, "RestartBtn", {1, 1}, {1, 1}, {1, 1}, {-24, -96},
+                                    {metrics::TouchTarget, metrics::TouchTarget});
   AddImage(r.object(), "badge", palette::IconBacking);
-  engine::RectTransform& icon = Widget(r.object(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+  engine::RectTransform& icon = Widget(r.object(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 104});
   AddImage(icon.object(), "restart", engine::Color::White()).raycastTarget = false;
   engine::Ref<LevelLoader> target(loader);
   r.object().AddComponent<engine::Button>().onClick.AddPersistent([target] {
@@ -66,25 +68,35 @@ void BuildMainScene(engine::Scene& scene) {
   scene.CreateObject("AdsHelper").AddComponent<AdsHelper>();
   BuildAudio(scene);
 
-  engine::SceneObject& canvas = CanvasObject(scene, "Canvas", 0);
-  engine::SceneObject& news = BuildNewsLine(canvas);
-  engine::SceneObject& restart = BuildRestartButton(canvas, loader);
+  engine::SceneObject& canvas = CanvasObject(scene, "Canvas", sorting::Hud);
+  // The tutorial's dark overlay lies between the two safe parts of the HUD: over the ticker and
+  // the restart button, under the action bar, the meter and the money it points the player to.
+  engine::SceneObject& above = SafeRoot(canvas);
+  engine::SceneObject& news = BuildNewsLine(above);
+  engine::SceneObject& restart = BuildRestartButton(above, loader);
 
-  engine::RectTransform& sniper = Widget(canvas, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
+  engine::RectTransform& sniper = Widget(above, "SniperText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {900, 80});
   OverTheView(AddText(sniper.object(), "", 56, engine::Color::White())).raycastTarget = false;
   sniper.object().SetActive(false);
   BuildTutorOverlay(canvas, main);
-  BuildChaseShell(scene, canvas, main);
+  engine::SceneObject& hud = SafeRoot(canvas);
+  BuildChaseUI(scene, hud, main);
   BuildDevPanel(scene, main.PlayerActionsCollection.Get());
   BuildTouchAndTutorial(scene, main);
 
-  // The cover is drawn last, over everything, and lets presses through while it fades.
-  engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", 100);
+  // Over the world, the HUD and the settings corner, under the outcome panels; it lets presses
+  // through while it fades.
+  engine::SceneObject& coverCanvas = CanvasObject(scene, "FadeCanvas", sorting::Cover);
   engine::RectTransform& cover = Widget(coverCanvas, "FadeOnLoad", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   AddImage(cover.object(), "white", engine::Color::Black()).raycastTarget = false;
   engine::RectTransform& message = Widget(cover.object(), "Message", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 120});
   AddText(message.object(), "", 64, engine::Color::White()).raycastTarget = false;
   Fade& fade = cover.object().AddComponent<Fade>();
+  // A load ends under a short hold at black (the new scene's first frame), then the cover
+  // clears in 16 frames of 40 fps: 0.4 s, so a scene starts at once and the first level's
+  // first stop, 2 s in, is on a fully lit screen.
+  fade.Step = 1.0f / 16;
+  fade.WaitTimer = 0.1f;
   cover.object().SetActive(false);
 
   main.RestartBtn = restart;
@@ -94,7 +106,8 @@ void BuildMainScene(engine::Scene& scene) {
   main.FadeOnLoad = fade;
   main.LevelLoader = loader;
   // What each level pays and advances, the money counter and the item collection screen.
-  BuildMoneyAndItems(scene, canvas, main);
+  BuildMoneyAndItems(scene, hud, main);
+  RestrictGestures(main);
 }
 
 }  // namespace pursuit::content

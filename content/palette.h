@@ -1,6 +1,7 @@
 #pragma once
 // The game's colours and screen metrics in one place (sRGB hex in the comments).
 #include <array>
+#include <cmath>
 
 #include "engine/core/color.h"
 
@@ -13,6 +14,7 @@ constexpr engine::Color Hex(unsigned rgb, float a = 1) {
 
 inline constexpr engine::Color Robber = Hex(0xD55E00);
 inline constexpr engine::Color RobberStripe = Hex(0x1A1A1A);
+inline constexpr engine::Color RobberXRay = Hex(0xD55E00, 0.6f);  // the robber seen through what hides it
 inline constexpr engine::Color PoliceWhite = Hex(0xF4F4F4);
 inline constexpr engine::Color PoliceBlue = Hex(0x0072B2);
 inline constexpr engine::Color PoliceOrange = Hex(0xE69F00);
@@ -72,14 +74,28 @@ inline constexpr engine::Color Wood = Hex(0xC8924E);
 inline constexpr engine::Color BinBag = Hex(0x5A6F96);  // lighter than the asphalt, darker than the pavement
 
 // The interface.
-inline constexpr engine::Color Panel = Hex(0x1E2430, 0.92f);
+// Opaque: a panel hides what it is drawn over (and a phone's GPU pays for every blended pixel).
+inline constexpr engine::Color Panel = Hex(0x1E2430);
+// Behind a screen that stands for itself (the item screen): the chase dimmed, still there.
+inline constexpr engine::Color Dimming = Hex(0x0D1017, 0.8f);
+inline constexpr engine::Color ItemToCollect = Hex(0x5A6272);  // the part of an item's picture still to fill
+inline constexpr engine::Color ItemBurst = Hex(0x6E4C12);      // the accent, darkened, behind an opened item
 inline constexpr engine::Color TextOutline = Hex(0x0D1017, 0.9f);  // rim of labels over the 3D view
 inline constexpr engine::Color Text = Hex(0xFFFFFF);
 inline constexpr engine::Color Accent = Hex(0xE69F00);
 inline constexpr engine::Color Good = Hex(0x009E73);
+inline constexpr engine::Color GoodOnButton = Hex(0x3DDBA8);  // lightened to read on ButtonBack at 4.5 : 1
 inline constexpr engine::Color Warning = Hex(0xD55E00);
 inline constexpr engine::Color ButtonBack = Hex(0x2C3E66);
 inline constexpr engine::Color Inactive = Hex(0x464A50);  // opaque: the chase behind a spent button would hide its icon
+
+// A button's label on its plate, at 4.5 : 1 or more: dark on the bright accent and good plates
+// (white reads on them at 2.3 and 3.4 : 1), white on the dark ones.
+inline engine::Color LabelOn(engine::Color plate) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const float luminance = 0.2126f * linear(plate.r) + 0.7152f * linear(plate.g) + 0.0722f * linear(plate.b);
+  return luminance > 0.18f ? IconBacking : Text;
+}
 
 }  // namespace pursuit::content::palette
 
@@ -97,6 +113,8 @@ inline constexpr float MeterHeight = 60;
 inline constexpr float TimerTop = TopMargin + 170;
 inline constexpr float PanelWidth = 900;
 inline constexpr float PanelButtonHeight = 140;
+// The least width and height of anything pressed: 48 dp on the narrowest common phone.
+inline constexpr float TouchTarget = 144;
 inline constexpr float TitleSize = 80;
 inline constexpr float BodySize = 48;
 inline constexpr float SmallSize = 40;
@@ -105,3 +123,22 @@ inline constexpr float TutorHand = 200;
 inline constexpr float OutlineShare = 0.09f;
 
 }  // namespace pursuit::content::metrics
+
+// The canvases from the bottom up: a higher order is drawn, and takes presses, on top.
+namespace pursuit::content::sorting {
+
+inline constexpr int Hud = 0;         // the chase's bar, meter, counters, ticker and tutorial overlay
+inline constexpr int Aim = 10;        // the aim overlay, over the action bar
+inline constexpr int Hub = 10;        // the hub's start screen
+inline constexpr int SetUp = 12;      // the level preview and the set-up panel
+inline constexpr int Settings = 15;   // the settings corner
+inline constexpr int Dev = 16;        // the developer panel, over the chase, under every panel
+// The load cover hides the world, the HUD and the corner; the outcome panels stay above it, so
+// that a lost chase, whose cover fades in and stays, still shows its way back.
+inline constexpr int Cover = 18;
+inline constexpr int Panels = 20;     // win, continue, lose
+inline constexpr int ItemScreen = 30; // over the win panel it follows
+inline constexpr int Tutor = 30;      // the tutorial's hand
+inline constexpr int About = 40;      // the about panel, over whatever it was opened from
+
+}  // namespace pursuit::content::sorting

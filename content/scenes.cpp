@@ -5,19 +5,14 @@
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 
 void RegisterLayers() {
-  engine::Layers::SetName(8, "Ground");
-  engine::Layers::SetName(9, "Road");
-  engine::Layers::SetName(10, "Car");
-  engine::Layers::SetName(11, "Player");
-  engine::Layers::SetName(12, "Street");  // passers-by, traffic and props
-  // Street life that stands or walks until a car sets it loose meets nothing but cars.
-  engine::Layers::SetName(13, "StreetIdle");
-  for (int layer = 0; layer < 32; ++layer)
-    if (layer != 10) engine::Physics::IgnoreLayerCollision(13, layer);
+  for (const GameLayers::Named& l : GameLayers::Names) engine::Layers::SetName(l.layer, l.name);
+  for (int layer = 0; layer < engine::Layers::Count; ++layer)
+    if (layer != GameLayers::Car) engine::Physics::IgnoreLayerCollision(GameLayers::StreetIdle, layer);
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

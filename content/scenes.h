@@ -15,7 +15,8 @@ using pursuit::MainSceneIndex;
 
 // The main scene at 0, "Level1".."Level12" at 1..12, and the hub "Hab".
 void RegisterScenes(engine::SceneManager& scenes);
-// Names the layers the game tests by name.
+// Gives the engine the names of the game's layers (game/util/game_layers.h) and keeps idle
+// street life out of every contact but a car's.
 void RegisterLayers();
 
 }  // namespace pursuit::content

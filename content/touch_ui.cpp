@@ -2,14 +2,22 @@
 
 #include <string>
 
+#include "content/about_panel.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "game/core/lose_timer.h"
+#include "game/actions/buttons.h"
+#include "game/core/continue_ui.h"
 #include "game/core/main_script.h"
+#include "game/core/lose_ui.h"
+#include "game/core/win_ui.h"
+#include "game/economy/energy_bar.h"
+#include "game/hub/new_item_canvas.h"
 #include "game/settings/settings_ui.h"
 #include "game/tutorial/tutor.h"
 #include "game/view/input_controller.h"
@@ -22,7 +30,7 @@ using engine::SceneObject;
 using engine::Widget;
 namespace m = metrics;
 
-constexpr float kCorner = 126;  // the smallest touch target
+constexpr float kCorner = m::TouchTarget;
 constexpr float kCornerGap = 24;
 
 engine::Button& CornerButton(SceneObject& parent, const std::string& name, float y, const std::string& sprite,
@@ -45,7 +53,10 @@ void OnClick(engine::Button& button, T& target, void (T::*method)()) {
 
 void BuildSettings(SceneObject& canvas, MainScript& main) {
   RectTransform& corner = Widget(canvas, "SettingsUI", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Only the buttons take presses; the panel's own rect is the safe part of the screen.
+  corner.object().AddComponent<engine::SafeArea>();
   SettingsUI& ui = corner.object().AddComponent<SettingsUI>();
+  ui.aboutPanel = BuildAboutPanel(canvas.scene());
   ui.imagesAlpha = 1;
   ui.backgroundAlpha = palette::Panel.a;
   ui.soundOn = "sound_on", ui.soundOff = "sound_off";
@@ -77,7 +88,6 @@ void BuildSettings(SceneObject& canvas, MainScript& main) {
     OnClick(b, ui, s.click);
     b.object().SetActive(false);  // folded
   }
-  // Only the buttons take presses; the panel's own rect is the whole screen.
   corner.object().SetActive(false);
   main.SettingsUI = ui;
 }
@@ -110,13 +120,13 @@ void BuildTutorOverlay(SceneObject& canvas, MainScript& main) {
 void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   scene.CreateObject("InputController").AddComponent<InputController>();
 
-  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", 15);
+  SceneObject& settingsCanvas = CanvasObject(scene, "SettingsCanvas", sorting::Settings);
   BuildSettings(settingsCanvas, main);
 
-  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", 30);
-  // The reference width, centred like the action bar and as tall as the screen: the hand's
-  // positions are reference-canvas points over the bar at any window shape.
-  RectTransform& frame = Widget(tutorCanvas, "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
+  SceneObject& tutorCanvas = CanvasObject(scene, "TutorCanvas", sorting::Tutor);
+  // The reference width, centred like the action bar and as tall as the safe area the bar sits
+  // in: the hand's positions are reference-canvas points over the bar at any window shape.
+  RectTransform& frame = Widget(SafeRoot(tutorCanvas), "TutorFrame", {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {m::ReferenceWidth, 0});
   // Hung below its point: turned upside down, the finger ends on the top edge of the button
   // under the point, across the energy meter, and bobs up off it.
   RectTransform& hand = Widget(frame.object(), "TutorHand", {0, 0}, {0, 0}, {0.5f, 1.25f}, Tutor::HiddenHand,
@@ -125,6 +135,27 @@ void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main) {
   main.tutorHand = hand;
   main.Tutor = scene.CreateObject("Tutor").AddComponent<Tutor>();
   BuildLoseTimerHint(main);
+}
+
+void RestrictGestures(MainScript& main) {
+  InputController* input = InputController::Instance();
+  if (!input) return;
+  auto add = [input](engine::SceneObject* o) {
+    if (RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr) input->RestrictedAreas.emplace_back(*r);
+  };
+  auto objectOf = [](const auto& ref) { return ref ? &ref->object() : nullptr; };
+  // The settings corner's buttons, not its panel: that spans the whole screen.
+  if (SettingsUI* settings = main.SettingsUI.Get())
+    for (const auto& b : {settings->settingsButton, settings->soundButton, settings->musicButton,
+                          settings->vibrationButton, settings->aboutButton})
+      add(objectOf(b));
+  add(objectOf(main.Buttons));
+  add(objectOf(main.EnergyBar));
+  add(main.RestartBtn.Get());
+  add(objectOf(main.WinUI));
+  add(objectOf(main.ContinueUI));
+  add(objectOf(main.LoseUI));
+  if (auto* items = dynamic_cast<NewItemCanvas*>(main.NewItemCanvas.Get())) add(items->panel.Get());
 }
 
 }  // namespace pursuit::content

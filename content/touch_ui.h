@@ -13,5 +13,8 @@ namespace pursuit::content {
 void BuildTutorOverlay(engine::SceneObject& canvas, MainScript& main);
 // The gestures, the settings corner and the tutor with its hand, over everything but the cover.
 void BuildTouchAndTutorial(engine::Scene& scene, MainScript& main);
+// Presses on the main scene's panels and on the action bar are no gestures (a hold there
+// would fold the settings row under the finger). Once every panel is built.
+void RestrictGestures(MainScript& main);
 
 }  // namespace pursuit::content

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // The meshes of the library on the GPU, uploaded on first use; a name with no mesh draws a
 // magenta box and is reported once.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Camera-facing billboards for the particle effects, drawn by kind from each effect's
 // progress; and the soft blob shadows under moving bodies.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -26,11 +27,12 @@ struct WarmStep {
 constexpr WarmStep kWarmWithShadows[] = {
     {Part::kUi, 0},     {Part::kUi, 1},     {Part::kUi, 2},     {Part::kUi, 3},     {Part::kUi, 4},     {Part::kScene, 0},
     {Part::kScene, 1},  {Part::kScene, 2},  {Part::kUi, 5},     {Part::kScene, 3},  {Part::kScene, 4},  {Part::kScene, 5},
-    {Part::kScene, 6},  {Part::kScene, 7},  {Part::kScene, 8},  {Part::kScene, 9},  {Part::kScene, 10}};
+    {Part::kScene, 6},  {Part::kScene, 7},  {Part::kScene, 8},  {Part::kScene, 9},  {Part::kScene, 10}, {Part::kScene, 11},
+    {Part::kScene, 12}, {Part::kScene, 13}, {Part::kScene, 14}};
 constexpr WarmStep kWarmLow[] = {{Part::kUi, 0},    {Part::kUi, 1},    {Part::kUi, 2},    {Part::kUi, 3},
                                  {Part::kUi, 4},    {Part::kScene, 0}, {Part::kScene, 1}, {Part::kBlit, 0},
                                  {Part::kUi, 5},    {Part::kScene, 2}, {Part::kScene, 3}, {Part::kScene, 4},
-                                 {Part::kScene, 5}};
+                                 {Part::kScene, 5}, {Part::kScene, 6}, {Part::kScene, 7}};
 
 glm::ivec2 Scaled(glm::ivec2 size) {
   return {std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),
@@ -147,7 +149,20 @@ std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
 }
 
 bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<uint8_t>& rgba) {
-  return stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) != 0;
+  // Not stbi_write_png: it reports a file whose write or close failed (a full disk) as written.
+  struct Out {
+    FILE* f;
+    bool ok;
+  } out{std::fopen(file.c_str(), "wb"), true};
+  if (!out.f) return false;
+  const int made = stbi_write_png_to_func(
+      [](void* context, void* data, int n) {
+        auto& o = *static_cast<Out*>(context);
+        o.ok = o.ok && std::fwrite(data, 1, static_cast<size_t>(n), o.f) == static_cast<size_t>(n);
+      },
+      &out, size.x, size.y, 4, rgba.data(), size.x * 4);
+  const bool closed = std::fclose(out.f) == 0;
+  return made != 0 && out.ok && closed;
 }
 
 }  // namespace frontend

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the window: the 3D view (at the quality's render scale) and the UI on top.
 // Every program's code is compiled ahead of its first use, mostly behind the load cover.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <string>

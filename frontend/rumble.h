@@ -1,5 +1,6 @@
 #pragma once
-// Haptic taps on the first rumble device SDL finds; none on a desktop without one.
+// Haptic taps on the first rumble device SDL finds; none on a desktop without one. In a
+// browser, navigator.vibrate where it exists.
 struct _SDL_Haptic;
 
 namespace frontend {
@@ -10,10 +11,11 @@ class Rumble {
   ~Rumble();
   Rumble(const Rumble&) = delete;
   Rumble& operator=(const Rumble&) = delete;
-  bool present() const { return haptic_ != nullptr; }
+  bool present() const { return haptic_ != nullptr || present_; }
 
  private:
   _SDL_Haptic* haptic_ = nullptr;
+  bool present_ = false;  // the browser's navigator.vibrate
 };
 
 }  // namespace frontend

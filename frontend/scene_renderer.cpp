@@ -161,7 +161,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(GlslTarget target, std::string& error) {
   for (uint8_t needs = 0; needs < kPrograms; ++needs)
-    if (!meshPrograms_[needs].Build(Shader(MeshShaderName(needs & kShadows, needs & kFog)), target, error)) return false;
+    if (!meshPrograms_[needs].Build(Shader(MeshShaderName(needs & kShadows, needs & kFog, needs & kEdges)), target, error)) return false;
   if (!shadow_.Build(Shader("shadow"), target, error) || !sky_.Build(Shader("sky"), target, error) ||
       !particles_.Init(target, error))
     return false;
@@ -236,9 +236,12 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     k.instance.color[1] = c.g;
     k.instance.color[2] = c.b;
     k.instance.color[3] = c.a;
-    k.transparent = c.a < 0.999f;
+    k.onTop = item.renderer->onTop;
+    k.transparent = c.a < 0.999f || k.onTop;
     k.distance = glm::distance(centre, eye);
     k.needs = needsAt(centre, radius, k.distance, h);
+    // A faded house keeps only its edges; drawn on top it stays solid, as the opaque do.
+    if (k.transparent && !k.onTop && mesh.source && mesh.source->fadesToEdges) k.needs |= kEdges;
     k.groupNearest = k.distance;
     keyed_.push_back(k);
   }
@@ -261,6 +264,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   // batch (a mesh for one program) by its nearest instance. Transparent things go last, far
   // to near.
   auto group = [](const Keyed& a, const Keyed& b) {
+    if (a.onTop != b.onTop) return !a.onTop;
     if (a.transparent != b.transparent) return !a.transparent;
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.needs < b.needs;
   };
@@ -273,6 +277,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
     keyed_[i].groupNearest = keyed_[first].distance;  // the run is sorted by distance
   }
   std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.onTop != b.onTop) return !a.onTop;
     if (a.transparent != b.transparent) return !a.transparent;
     if (group(a, b) || group(b, a)) {
       if (a.groupNearest != b.groupNearest) return a.transparent ? a.groupNearest > b.groupNearest : a.groupNearest < b.groupNearest;
@@ -283,6 +288,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  onTop_.clear();
   casters_.clear();
   // The cells' one instance: where their vertices already are, in their own colours.
   Instance identity{};
@@ -290,7 +296,7 @@ void SceneRenderer::BuildBatches(const glm::mat4& viewProj, const glm::mat4* lig
   std::fill(std::begin(identity.color), std::end(identity.color), 1.0f);
   instances_.push_back(identity);
   for (const Keyed& k : keyed_) {
-    auto& list = k.transparent ? transparent_ : opaque_;
+    auto& list = k.onTop ? onTop_ : k.transparent ? transparent_ : opaque_;
     if (list.empty() || list.back().mesh != k.mesh || list.back().needs != k.needs)
       list.push_back({k.mesh, k.needs, instances_.size(), 0, nullptr, k.groupNearest});
     ++list.back().count;
@@ -380,9 +386,12 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Lightin
       merged_.Draw(*b.cell, false, stats);
       continue;
     }
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    GLsizei indices = b.mesh->indexCount;
+    // A faded house's window rows and roof top would only blend over its clear faces.
+    if (b.needs & kEdges) indices = std::min<GLsizei>(indices, 36);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int64_t>(b.mesh->indexCount / 3) * static_cast<int64_t>(b.count);
+    stats.triangles += static_cast<int64_t>(indices / 3) * static_cast<int64_t>(b.count);
   }
 }
 
@@ -493,13 +502,17 @@ bool SceneRenderer::Warm(int step, int quality) {
     Kind kind;
     uint8_t needs;
   };
-  // First what a view needs at once; see-through meshes and effects come later.
+  // First what a view needs at once; see-through meshes and effects come later, faded houses
+  // last.
   static constexpr Step kWithShadows[] = {{kShadowMap, 0},          {kOpaque, kShadows},     {kOpaque, kShadows | kFog},
                                           {kOpaque, 0},             {kOpaque, kFog},         {kSky, 0},
                                           {kSeeThrough, kShadows},  {kSeeThrough, kShadows | kFog},
-                                          {kSeeThrough, 0},         {kSeeThrough, kFog},     {kParticles, 0}};
+                                          {kSeeThrough, 0},         {kSeeThrough, kFog},     {kParticles, 0},
+                                          {kSeeThrough, kShadows | kEdges}, {kSeeThrough, kShadows | kFog | kEdges},
+                                          {kSeeThrough, kEdges},    {kSeeThrough, kFog | kEdges}};
   static constexpr Step kWithout[] = {{kOpaque, 0},      {kOpaque, kFog},      {kSky, 0},
-                                      {kSeeThrough, 0},  {kSeeThrough, kFog},  {kParticles, 0}};
+                                      {kSeeThrough, 0},  {kSeeThrough, kFog},  {kParticles, 0},
+                                      {kSeeThrough, kEdges}, {kSeeThrough, kFog | kEdges}};
   const std::span<const Step> steps = quality >= 1 ? std::span<const Step>(kWithShadows) : std::span<const Step>(kWithout);
   if (step < 0 || static_cast<size_t>(step) >= steps.size()) return false;
   const Step& s = steps[static_cast<size_t>(step)];
@@ -632,6 +645,14 @@ void SceneRenderer::Draw(const engine::Engine& engine, glm::ivec2 size, const Lo
   DrawBatches(transparent_, lighting, stats);
   glDisable(GL_CULL_FACE);
   particles_.Draw(items_.particles, viewProj, view, stats);
+  // Markers that must never be hidden, over everything, far to near.
+  if (!onTop_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    DrawBatches(onTop_, lighting, stats);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -3,9 +3,10 @@
 // MergedMeshes) and other meshes instanced by mesh, the sun's shadow map
 // (or blob shadows), fog, and the particle billboards. Each batch is drawn with the program
 // its meshes need: without the shadow map's lookup where the map does not reach them, without
-// fog where they lie nearer than it starts. A mesh casts into the map only where its shadow
-// can fall into the view, and the sky is drawn only where the view looks above the horizon.
-#include <epoxy/gl.h>
+// fog where they lie nearer than it starts, with a faded house's edges only for that house. A
+// mesh casts into the map only where its shadow can fall into the view, and the sky is drawn
+// only where the view looks above the horizon; meshes drawn on top come after everything.
+#include "frontend/gl.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ class SceneRenderer {
 
  private:
   // Which mesh program a batch needs.
-  enum Needs : uint8_t { kShadows = 1, kFog = 2, kPrograms = 4 };
+  // kEdges: a faded house, drawn clear but for its edges (see-through draws only).
+  enum Needs : uint8_t { kShadows = 1, kFog = 2, kEdges = 4, kPrograms = 8 };
   struct Batch {
     const GpuMesh* mesh;
     uint8_t needs;
@@ -61,6 +63,7 @@ class SceneRenderer {
     const GpuMesh* mesh;
     uint8_t needs;
     bool transparent;
+    bool onTop;
     float distance;      // of its bounding sphere's centre from the camera
     float groupNearest;  // the nearest distance among those of its batch
     Instance instance;
@@ -98,7 +101,7 @@ class SceneRenderer {
   std::vector<Keyed> keyed_;
   std::vector<std::pair<const GpuMesh*, Instance>> casterList_;
   std::vector<Instance> instances_;
-  std::vector<Batch> opaque_, transparent_, casters_;
+  std::vector<Batch> opaque_, transparent_, onTop_, casters_;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;

@@ -10,7 +10,7 @@ namespace {
 // Per vertex: position, normal, colour; per instance: the model matrix and a colour. Built
 // with SHADOWS (the sun's shadow map is looked up) and FOG (the horizon's haze) each 0 or 1:
 // where the map or the fog cannot reach a mesh, the program without them gives its very
-// pixels, for less work at each of them.
+// pixels, for less work at each of them. EDGES 1 draws a faded house: clear but for its edges.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,12 +27,20 @@ out vec3 vWorld;
 #endif
 out vec3 vNormal;
 out vec4 vColor;
+#if EDGES
+out vec3 vCube;   // the mesh's own point: a faded house's edges are found on its unit cube...
+out vec3 vScale;  // ...scaled to metres
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   mat3 m = mat3(iModel);
   // For a rotation times a scale this is the inverse transpose, without an inverse.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+#if EDGES
+  vCube = aPosition;
+  vScale = sqrt(s2);
+#endif
 #if FOG
   vWorld = world.xyz;
 #endif
@@ -47,6 +55,10 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+#if EDGES
+in vec3 vCube;
+in vec3 vScale;
+#endif
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -77,11 +89,23 @@ void main() {
   // The sky lights faces that look up a little more than those that look down.
   vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
   vec3 color = vColor.rgb * (ambient + uSunColor * diffuse);
+  float alpha = vColor.a;
+#if EDGES
+  // Metres to the cube's faces along each axis: on a face one is nought, and the middle
+  // one is to the face's nearest edge.
+  vec3 d = (0.5 - abs(vCube)) * vScale;
+  float e = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
+  float px = max(fwidth(e), 1e-4);
+  float edge = clamp((max(0.18, 1.2 * px) - e) / px + 0.5, 0.0, 1.0);
+  // The alpha runs from 1 down to the fade's: the faces clear fast, the edges slowly.
+  alpha = mix(alpha * alpha * alpha * 0.6, sqrt(alpha), edge);
+  color = mix(color, vec3(1.0), 0.35 * edge);
+#endif
 #if FOG
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
   color = mix(color, uFogColor, fog);
 #endif
-  fragColor = vec4(color, vColor.a);
+  fragColor = vec4(color, alpha);
 }
 )";
 
@@ -265,25 +289,28 @@ void main() {
 
 namespace {
 // A body with the switches it is built with in front.
-const char* Switched(const char* body, bool shadows, bool fog) {
+const char* Switched(const char* body, bool shadows, bool fog, bool edges) {
   static std::vector<std::unique_ptr<std::string>> kept;
   kept.push_back(std::make_unique<std::string>(std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define FOG " +
-                                               (fog ? "1" : "0") + "\n" + body));
+                                               (fog ? "1" : "0") + "\n#define EDGES " + (edges ? "1" : "0") + "\n" + body));
   return kept.back()->c_str();
+}
+ShaderSource MeshVariant(bool shadows, bool fog, bool edges) {
+  return {MeshShaderName(shadows, fog, edges), Switched(kMeshVertex, shadows, fog, edges), Switched(kMeshFragment, shadows, fog, edges)};
 }
 }  // namespace
 
-const char* MeshShaderName(bool shadows, bool fog) {
-  static constexpr const char* kNames[2][2] = {{"mesh_plain", "mesh_fog"}, {"mesh_shadows", "mesh"}};
-  return kNames[shadows][fog];
+const char* MeshShaderName(bool shadows, bool fog, bool edges) {
+  static constexpr const char* kNames[2][2][2] = {{{"mesh_plain", "mesh_plain_edges"}, {"mesh_fog", "mesh_fog_edges"}},
+                                                  {{"mesh_shadows", "mesh_shadows_edges"}, {"mesh", "mesh_edges"}}};
+  return kNames[shadows][fog][edges];
 }
 
 const std::vector<ShaderSource>& Shaders() {
   static const std::vector<ShaderSource> all = {
-      {MeshShaderName(true, true), Switched(kMeshVertex, true, true), Switched(kMeshFragment, true, true)},
-      {MeshShaderName(true, false), Switched(kMeshVertex, true, false), Switched(kMeshFragment, true, false)},
-      {MeshShaderName(false, true), Switched(kMeshVertex, false, true), Switched(kMeshFragment, false, true)},
-      {MeshShaderName(false, false), Switched(kMeshVertex, false, false), Switched(kMeshFragment, false, false)},
+      MeshVariant(true, true, false),  MeshVariant(true, false, false),  MeshVariant(false, true, false),
+      MeshVariant(false, false, false), MeshVariant(true, true, true),    MeshVariant(true, false, true),
+      MeshVariant(false, true, true),   MeshVariant(false, false, true),
       {"shadow", kShadowVertex, kShadowFragment},
       {"sky", kSkyVertex, kSkyFragment},
       {"particle", kParticleVertex, kParticleFragment},

@@ -14,8 +14,9 @@ struct ShaderSource {
 
 const std::vector<ShaderSource>& Shaders();
 const ShaderSource& Shader(const char* name);
-// The mesh program with or without the shadow map's lookup and the fog.
-const char* MeshShaderName(bool shadows, bool fog);
+// The mesh program with or without the shadow map's lookup and the fog, and the one for a
+// faded house (its edges kept).
+const char* MeshShaderName(bool shadows, bool fog, bool edges);
 
 enum class GlslTarget { Core330, Es300 };
 enum class ShaderStage { Vertex, Fragment };

@@ -1,6 +1,6 @@
 #pragma once
 // The icons of the sprite library rasterised once into one texture.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <string>
 #include <string_view>

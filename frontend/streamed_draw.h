@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Glyphs of the game's font rendered once per pixel size into one texture of their coverage
 // (read as alpha), so labels are quads. The font and its metrics are those of engine::FontMetrics.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <map>

@@ -9,7 +9,7 @@
 // off the screen, is fully transparent, or is hidden under an opaque rect over the whole
 // screen. Quads are grouped into one draw per program, moved only past quads they do not
 // overlap, so the picture is the one drawing them in order gives.
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "frontend/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "frontend/gl.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ void SetPointerHints() {
 }
 
 bool HasDisplay() {
-#if defined(__ANDROID__) || defined(__APPLE__) || defined(_WIN32)
+#if defined(__ANDROID__) || defined(__APPLE__) || defined(_WIN32) || defined(__EMSCRIPTEN__)
   return true;
 #else
   auto set = [](const char* name) {
@@ -25,9 +25,16 @@ bool HasDisplay() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2: the page's canvas, OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -44,6 +51,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  w->glsl_ = GlslTarget::Es300;  // the browser paces the frames (one per animation frame)
+#else
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10);
@@ -51,6 +61,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   // The window paces its frames itself (Xvfb does not throttle swaps).
   SDL_GL_SetSwapInterval(0);
+#endif
   return w;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The SDL window with its OpenGL 3.3 core context (through libepoxy). SDL's video must be
-// initialised; with no display SDL's offscreen driver still gives a context.
+// The SDL window with its OpenGL 3.3 core context (through libepoxy), or on the web the page's
+// canvas with WebGL 2. SDL's video must be initialised; with no display SDL's offscreen driver
+// still gives a context.
 #include <memory>
 #include <string>
 
@@ -29,7 +30,7 @@ class Window {
   // Pixels of the framebuffer; larger than the window on high-DPI screens.
   glm::ivec2 drawableSize() const;
   glm::ivec2 windowSize() const;
-  GlslTarget glsl() const { return GlslTarget::Core330; }
+  GlslTarget glsl() const { return glsl_; }
   void Swap();
   // Makes its context the thread's current one (for a program with several windows).
   void MakeCurrent();
@@ -39,6 +40,7 @@ class Window {
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  GlslTarget glsl_ = GlslTarget::Core330;
 };
 
 // Before SDL_Init: mouse and touch stay apart, so one primary pointer can merge them.

@@ -17,6 +17,7 @@
 #include "game/actions/rocket.h"
 #include "game/actions/rotatorfly.h"
 #include "game/actions/tank_fire.h"
+#include "game/core/main_script.h"
 #include "game/util/lifetime.h"
 #include "game/vehicles/bullet_tank.h"
 
@@ -77,6 +78,10 @@ SceneObject& BuildRocket(engine::Scene& scene, engine::Transform* parent) {
   trigger.radius = 0.5f;
   trigger.SetTrigger(true);
   auto& rocket = root.AddComponent<Rocket>();
+  MainScript* main = MainScript::Instance();
+  rocket.chaseCamera = main;
+  rocket.actionBar = main;
+  rocket.supportUnits = main;
   rocket.Model = Mesh(root, "Model", "rocket", {0, 0, 0}, {0.35f, 0.35f, 1.6f}, palette::Rocket);
   Effect(Child(rocket.Model->transform().object(), "Trail", {0, 0, -0.6f}), "puff", palette::Puff, 0.4f, 0.8f, true).loop = true;
   rocket.Effect = &Effect(Child(root, "Explosion", {0, 0, 0}), "explosion", palette::Explosion, 1.0f, 8.0f, false);
@@ -92,6 +97,9 @@ SceneObject& BuildHelicopter(engine::Scene& scene, engine::Transform* parent) {
   const UnitBalance& u = GameBalance().units;
   SceneObject& root = scene.CreateObject("helicopter", parent);
   auto& heli = root.AddComponent<Helicopter>();
+  MainScript* main = MainScript::Instance();
+  heli.chaseCamera = main;
+  heli.templates = main;
   heli.damagePerDist = u.helicopterDamagePerDist;
   heli.shootTimer = u.helicopterShootTimer;
   heli.lifeTime = u.helicopterLifeTime;
@@ -141,6 +149,7 @@ SceneObject& BuildRoadblock(engine::Scene& scene, engine::Transform* parent, int
   blocks.BlockType = look.type;
   blocks.Damage = look.type == BlockType::Spikes ? u.spikesDamage : look.type == BlockType::Mines ? u.minesDamage : 0;
   if (look.mass > 0) root.AddComponent<engine::Rigidbody>().mass = look.mass;
+  MainScript* main = MainScript::Instance();
   for (int i = 0; i < look.pieces; ++i) {
     float z = (static_cast<float>(i) - static_cast<float>(look.pieces - 1) / 2) * look.spacing;
     SceneObject& piece = Child(root, "Piece" + std::to_string(i), {0, 0, z});
@@ -156,6 +165,7 @@ SceneObject& BuildRoadblock(engine::Scene& scene, engine::Transform* parent, int
     auto& part = piece.AddComponent<BlockPart>();
     part.Parent = blocks;
     part.type = look.type;
+    part.templates = main;
     // The mesh stands on the road the piece was dropped above (0.6 m).
     float drop = look.mass > 0 ? look.visual.y / 2 - look.size.y / 2 : look.visual.y / 2 - 0.6f;
     part.mesh = Mesh(piece, "Mesh", look.mesh, {0, drop, 0}, look.visual, look.color).GetComponent<engine::MeshRenderer>();
@@ -224,6 +234,7 @@ void AddTankGun(SceneObject& turret) {
   gun.bulletOut = muzzle;
   gun.shotEffect = &Effect(muzzle, "shot", palette::MuzzleFlash, 0.2f, 1.6f, false);
   gun.bullet = &ShellTemplate();
+  gun.chaseCamera = MainScript::Instance();
   gun.damagePerDist = u.tankDamagePerDist;
   gun.shootTimer = u.tankShootTimer;
 }

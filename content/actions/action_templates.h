@@ -5,8 +5,9 @@
 #include "engine/scene/templates.h"
 
 namespace pursuit {
-class Sniper;
 class BlockTimer;
+class MainScript;
+class Sniper;
 }  // namespace pursuit
 
 namespace pursuit::content {
@@ -25,7 +26,7 @@ void AddTriggerActivator(engine::SceneObject& robber);
 
 // The level's aim overlay on its own canvas, closed.
 Sniper& BuildAimOverlay(engine::Scene& scene);
-// The roadblock window's countdown and counter on the shell's canvas, closed.
-BlockTimer& BuildBlockWindow(engine::SceneObject& canvas);
+// The roadblock window's countdown and counter on the shell's canvas, closed, with main's ports.
+BlockTimer& BuildBlockWindow(engine::SceneObject& canvas, MainScript& main);
 
 }  // namespace pursuit::content

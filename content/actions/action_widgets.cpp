@@ -8,12 +8,13 @@
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/sniper.h"
+#include "game/core/main_script.h"
 
 namespace pursuit::content {
 
 Sniper& BuildAimOverlay(engine::Scene& scene) {
   // Over the action bar, under the panels: while it is open a tap anywhere fires.
-  engine::SceneObject& canvas = CanvasObject(scene, "AimCanvas", 10);
+  engine::SceneObject& canvas = CanvasObject(scene, "AimCanvas", sorting::Aim);
   // Anchored at the canvas's lower-left corner, so its anchored position is in canvas units.
   engine::RectTransform& reticle = engine::Widget(canvas, "Sniper", {0, 0}, {0, 0}, {0.5f, 0.5f}, {540, 960}, {260, 260});
   engine::Image& image = AddImage(reticle.object(), "aim_sniper", palette::Text);
@@ -21,6 +22,12 @@ Sniper& BuildAimOverlay(engine::Scene& scene) {
   Sniper& sniper = reticle.object().AddComponent<Sniper>();
   sniper.Image = image;
   sniper.damage = GameBalance().units.sniperDamage;
+  MainScript* main = MainScript::Instance();
+  sniper.chaseCamera = main;
+  sniper.supportUnits = main;
+  sniper.actionBar = main;
+  sniper.tutorial = main;
+  sniper.templates = main;
   // The fire control rides with the reticle and covers the whole screen around it.
   engine::RectTransform& fire = engine::Widget(reticle.object(), "Fire", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                                {0, 0}, {8000, 8000});
@@ -33,7 +40,7 @@ Sniper& BuildAimOverlay(engine::Scene& scene) {
   return sniper;
 }
 
-BlockTimer& BuildBlockWindow(engine::SceneObject& canvas) {
+BlockTimer& BuildBlockWindow(engine::SceneObject& canvas, MainScript& main) {
   engine::RectTransform& r = engine::Widget(canvas, "BlockTimer", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                             {0, -metrics::TimerTop}, {420, 130});
   engine::Text& time = OverTheView(AddText(r.object(), "00.00", 110, palette::Accent));
@@ -46,6 +53,10 @@ BlockTimer& BuildBlockWindow(engine::SceneObject& canvas) {
   // The spot lies this far ahead of the robber on its route, where a roadblock has time to
   // meet it; right on the robber no tap would clear the car check.
   timer.distToCorner = 30;
+  timer.chaseCamera = main;
+  timer.supportUnits = main;
+  timer.tutorial = main;
+  timer.actionBar = main;
   engine::RectTransform& count = engine::Widget(canvas, "BlockCount", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                                 {0, -metrics::TimerTop - 140}, {300, 90});
   engine::Text& label = OverTheView(AddText(count.object(), "0/3", 72, palette::Text));

@@ -348,6 +348,9 @@ void Driving(Sequencer& q, const Song& s) {
       q.At(bar, 10, stab, 0.2f);
     }
     if (breakdown) q.At(bar, 0, q.Pad(bar, c, 0), 0.3f);
+    // The gallop leaves the end of step 9 bare (and the riff does not always cover it): a quiet
+    // pad carries it, or the track drops out for 50 ms a bar.
+    else if (s.variant == 1) q.At(bar, 0, q.Pad(bar, c, 0), 0.12f);
     // Melody: a running arpeggio, or the riff, once the first section has passed.
     if (section == 0) continue;
     const std::vector<int> tones = q.Voicing(bar, 24);

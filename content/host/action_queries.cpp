@@ -1,7 +1,6 @@
 #include "content/host/action_queries.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/view/camera.h"
 #include "game/actions/block_timer.h"
@@ -12,6 +11,7 @@
 #include "game/actions/tank_fire.h"
 #include "game/core/game_script.h"
 #include "game/core/main_script.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
@@ -91,7 +91,7 @@ std::vector<glm::vec2> RoadblockSpots() {
   glm::vec3 side{ahead.z, 0, -ahead.x};
   const glm::vec3 offsets[] = {-ahead * 8.0f, glm::vec3(0.0f), -ahead * 4.0f + side * 2.5f,
                                -ahead * 4.0f - side * 2.5f, ahead * 5.0f, -ahead * 12.0f};
-  const uint32_t ground = engine::Layers::Mask({"Road"});
+  constexpr uint32_t ground = GameLayers::Mask(GameLayers::Road);
   for (glm::vec3 o : offsets) {
     engine::RaycastHit hit;
     glm::vec3 from = window->start_pos + o + glm::vec3(0, 5, 0);

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
+#include "content/host/center_of.h"
 #include "content/host/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/platform_ui/publisher_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
 #include "game/ads/publisher.h"
@@ -23,12 +23,7 @@
 namespace pursuit {
 namespace {
 
-std::optional<glm::vec2> CenterOf(const engine::SceneObject* o) {
-  if (!o || o->destroyed() || !o->activeInHierarchy()) return std::nullopt;
-  auto* rect = o->GetComponent<engine::RectTransform>();
-  if (!rect) return std::nullopt;
-  return rect->ScreenRect().center();
-}
+using content::CenterOf;
 
 // A direct child of a shown panel, by name.
 const engine::SceneObject* PanelChild(const BaseUI* panel, std::string_view name) {

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/main_script.h"
 #include "game/record/data.h"
+#include "game/tutorial/tutor.h"
 
 namespace pursuit {
 
@@ -11,8 +12,10 @@ std::optional<glm::vec2> GameQueries::TutorHandAt() const {
   MainScript* m = MainScript::Instance();
   engine::RectTransform* hand = m ? m->tutorHand.Get() : nullptr;
   if (!hand || !hand->object().activeInHierarchy()) return std::nullopt;
+  // Parked where it points at nothing: left of the reference width and below its bottom, off a
+  // portrait screen (on a landscape one, or over a banner, it may lie in the window, unseen).
+  if (hand->anchoredPosition.x == Tutor::HiddenHand.x) return std::nullopt;
   engine::Rect r = hand->ScreenRect();
-  // Off-screen is where the hand goes when it points at nothing.
   if (r.x + r.width <= 0 || r.y + r.height <= 0) return std::nullopt;
   return r.center();
 }

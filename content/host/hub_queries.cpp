@@ -1,9 +1,9 @@
 #include "content/host/hub_queries.h"
 
+#include "content/host/center_of.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/main_script.h"
 #include "game/economy/money.h"
@@ -13,17 +13,11 @@
 #include "game/hub/item_button.h"
 #include "game/hub/new_item_canvas.h"
 #include "game/hub/pay_money_text.h"
+#include "game/hub/rob_hub.h"
 #include "game/hub/set_weapon.h"
 
 namespace pursuit::content {
 namespace {
-
-std::optional<glm::vec2> CenterOf(const engine::SceneObject* o) {
-  if (!o || o->destroyed() || !o->activeInHierarchy()) return std::nullopt;
-  auto* rect = o->GetComponent<engine::RectTransform>();
-  if (!rect) return std::nullopt;
-  return rect->ScreenRect().center();
-}
 
 template <class T>
 T* Find() {
@@ -139,6 +133,11 @@ bool ItemScreenShown() {
 bool SetUpShown() {
   HubGame* hub = HubGame::Current();
   return hub && hub->SetWeapon && hub->SetWeapon->IsActive;
+}
+
+bool NewStageShown() {
+  RobHub* rob = Find<RobHub>();
+  return rob && rob->newLevelPanel && rob->newLevelPanel->activeInHierarchy();
 }
 
 int TownStage() { return HubGame::Current() ? SLS::Data().Stage.Value() : 0; }

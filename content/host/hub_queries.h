@@ -40,6 +40,7 @@ std::optional<int> MoneyShown();              // the money counter
 std::optional<int> PrisonIncomeShown();       // the prison income's label, while shown
 bool ItemScreenShown();
 bool SetUpShown();                            // the set-up panel with the grids
+bool NewStageShown();                         // the panel that announces the town's next stage
 int TownStage();                              // the stage the town shows (0 outside the hub)
 
 }  // namespace pursuit::content

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/levels.h"
+#include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "content/scene_kit.h"
 #include "content/town/town_builder.h"
@@ -24,6 +25,8 @@ namespace {
 
 using engine::SceneObject;
 using nlohmann::json;
+
+constexpr float kTreeHeight = 5;  // of the "tree" mesh at scale 1
 
 glm::vec3 Ground2(const json& p) { return {p.at(0).get<float>(), 0, p.at(1).get<float>()}; }
 
@@ -71,13 +74,23 @@ void BuildPlaces(engine::Scene& scene, const json& j, int prisonerCount, HubTown
     StagesBuildings entry;
     int n = 0;
     for (const json& b : stage) {
-      glm::vec3 at = Ground2(b.at("at"));
+      const std::string name = "stage_" + std::to_string(k + 1) + "_" + std::to_string(n++);
+      const glm::vec3 at = Ground2(b.at("at"));
       const float h = b.at("height").get<float>();
-      glm::vec2 size{b.at("size").at(0).get<float>(), b.at("size").at(1).get<float>()};
-      SceneObject& o = Mesh(scene, "building_stage_" + std::to_string(k + 1) + "_" + std::to_string(n++), "building_stage_" + std::to_string(k + 1), r,
-                            at + glm::vec3(0, h / 2, 0), {size.x, h, size.y}, Colour(b, palette::Hex(0xE8D5B7)));
-      o.SetActive(false);
-      entry.Builds.emplace_back(o);
+      const std::string kind = b.value("kind", "building");
+      SceneObject* o = nullptr;
+      if (kind == "tree") {
+        o = &Mesh(scene, name, "tree", r, at, glm::vec3(h / kTreeHeight), palette::White);
+      } else if (kind == "building") {
+        glm::vec2 size{b.at("size").at(0).get<float>(), b.at("size").at(1).get<float>()};
+        o = &Mesh(scene, name, "building_" + std::to_string(BuildingFloors(h)), r, at + glm::vec3(0, h / 2, 0),
+                  {size.x, h, size.y}, Colour(b, palette::Buildings[0]));
+      } else {
+        throw std::runtime_error("stages[" + std::to_string(k) + "][" + std::to_string(n - 1) +
+                                 "].kind: must be \"building\" or \"tree\"");
+      }
+      o->SetActive(false);
+      entry.Builds.emplace_back(*o);
     }
     out.stages.push_back(std::move(entry));
     ++k;

@@ -32,7 +32,7 @@ engine::SceneObject& TextButton(engine::SceneObject& parent, const std::string& 
   AddImage(r.object(), "button", back);
   auto& button = r.object().AddComponent<engine::Button>();
   if (action) button.onClick.AddPersistent(std::move(action));
-  Label(r.object(), "Text", {0.5f, 0.5f}, {0, 0}, size, text, fontSize, palette::Text);
+  Label(r.object(), "Text", {0.5f, 0.5f}, {0, 0}, size, text, fontSize, palette::LabelOn(back));
   return r.object();
 }
 

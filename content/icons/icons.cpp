@@ -1,8 +1,12 @@
-#include <numbers>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "content/icons/icon_names.h"
+#include "content/icons/level_previews.h"
+#include "content/icons/sprite_shapes.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "engine/view/sprite_library.h"
@@ -12,28 +16,13 @@ namespace {
 
 using engine::Sprite;
 using engine::SpriteShape;
-using Kind = engine::SpriteShape::Kind;
-
-SpriteShape Shape(Kind kind, glm::vec2 a, glm::vec2 b = {1, 1}, float radius = 0.5f, float width = 0.1f) {
-  SpriteShape s;
-  s.kind = kind;
-  s.a = a;
-  s.b = b;
-  s.radius = radius;
-  s.width = width;
-  return s;
-}
+using icons::Icon;
+using icons::Kind;
+using icons::Shape;
 
 Sprite Plate(float corner) {
   Sprite s;
   s.cornerRadius = corner;
-  return s;
-}
-
-Sprite Icon(std::initializer_list<SpriteShape> shapes) {
-  Sprite s;
-  s.plate = false;
-  s.shapes = shapes;
   return s;
 }
 
@@ -201,6 +190,20 @@ Sprite Star() {
   return Icon({up, down});
 }
 
+// The burst behind an opened item: twelve wedges round a disc, the reward's moment.
+Sprite Rays() {
+  Sprite s = Icon({Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.2f)});
+  const glm::vec2 c(0.5f);
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 6, half = 0.11f;
+    SpriteShape wedge = Shape(Kind::Triangle, c + glm::vec2(std::sin(a - half), std::cos(a - half)) * 0.49f,
+                              c + glm::vec2(std::sin(a + half), std::cos(a + half)) * 0.49f);
+    wedge.c = c;
+    s.shapes.push_back(wedge);
+  }
+  return s;
+}
+
 Sprite Lock() {
   return Icon({Shape(Kind::Ring, {0.5f, 0.62f}, {}, 0.2f, 0.08f), Shape(Kind::Rect, {0.22f, 0.1f}, {0.78f, 0.58f}, 0.06f)});
 }
@@ -238,9 +241,42 @@ Sprite Phone() {
                Shape(Kind::Line, {0.8f, 0.35f}, {0.8f, 0.65f}, 0, 0.06f)});
 }
 
+// A cog: a hollow wheel with eight square-cut teeth, nothing like the sniper's crosshair.
 Sprite Gear() {
-  return Icon({Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.3f, 0.14f), Shape(Kind::Line, {0.5f, 0.08f}, {0.5f, 0.92f}, 0, 0.12f),
-               Shape(Kind::Line, {0.08f, 0.5f}, {0.92f, 0.5f}, 0, 0.12f), Shape(Kind::Circle, {0.5f, 0.5f}, {}, 0.1f)});
+  Sprite s = Icon({Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.255f, 0.19f)});
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4;
+    const glm::vec2 out(std::sin(a), std::cos(a)), side(out.y, -out.x), c(0.5f);
+    // A tooth narrowing outwards: a quad as the triangles of both its diagonals, so that
+    // neither diagonal shows as a seam.
+    const glm::vec2 q[] = {c + out * 0.3f - side * 0.075f, c + out * 0.3f + side * 0.075f, c + out * 0.44f + side * 0.055f,
+                           c + out * 0.44f - side * 0.055f};
+    for (int k = 0; k < 4; ++k) {
+      SpriteShape tooth = Shape(Kind::Triangle, q[k], q[(k + 1) % 4]);
+      tooth.c = q[(k + 2) % 4];
+      s.shapes.push_back(tooth);
+    }
+  }
+  return s;
+}
+
+// The mark of an advertised offer: a screen with a play sign.
+Sprite AdMark() {
+  SpriteShape play = Shape(Kind::Triangle, {0.42f, 0.64f}, {0.42f, 0.36f});
+  play.c = {0.66f, 0.5f};
+  return Icon({Shape(Kind::Ring, {0.5f, 0.5f}, {}, 0.36f, 0.09f), play});
+}
+
+// A chosen slot: the slot's plate with a check under the item's picture. Drawn in the slot's
+// own colour, marks can only be darker than it, so the check sits on a dark disc.
+Sprite ChosenSlot() {
+  Sprite s = Plate(0.14f);
+  SpriteShape disc = Shape(Kind::Circle, {0.84f, 0.84f}, {}, 0.15f);
+  disc.color = palette::Black;
+  SpriteShape shortArm = Shape(Kind::Line, {0.77f, 0.85f}, {0.82f, 0.79f}, 0, 0.045f);
+  SpriteShape longArm = Shape(Kind::Line, {0.82f, 0.79f}, {0.92f, 0.9f}, 0, 0.045f);
+  s.shapes = {disc, shortArm, longArm};
+  return s;
 }
 
 Sprite Info() {
@@ -249,9 +285,19 @@ Sprite Info() {
 
 }  // namespace
 
+std::string ActionIconSprite(int type, int variant) {
+  return "icon_" + std::to_string(type) + "_" + std::to_string(variant);
+}
+
+std::string ItemIconSprite(Item item) {
+  const std::string_view name = Name(item);
+  const int type = name.starts_with("Cop") ? 0 : name.starts_with("Shoot") ? 1 : 2;
+  return ActionIconSprite(type, name.back() - '1');
+}
+
 void RegisterIcons() {
   engine::SpriteLibrary& lib = engine::SpriteLibrary::Shared();
-  if (lib.Find("restart")) return;
+  if (lib.Contains("restart")) return;
   lib.Add("white", Plate(0));
   lib.Add("news_strip", Plate(0));
   lib.Add("button", Plate(0.18f));
@@ -272,14 +318,14 @@ void RegisterIcons() {
   // The action buttons' icons by type and variant: police cars, shots, roadblocks, the tank.
   for (int type = 0; type < 4; ++type)
     for (int variant = 0; variant < 4; ++variant) {
-      std::string name = "icon_" + std::to_string(type) + "_" + std::to_string(variant);
-      lib.Add(name, type == 0 ? PoliceCar() : type == 1 ? ShotIcon(variant) : type == 2 ? RoadblockIcon(variant) : Tank());
+      lib.Add(ActionIconSprite(type, variant), type == 0 ? PoliceCar() : type == 1 ? ShotIcon(variant) : type == 2 ? RoadblockIcon(variant) : Tank());
     }
   lib.Add("energy", Bolt());
   lib.Add("coin", Coin());
   // The hub: stage cells, the item screen and the preview.
   lib.Add("hand", Hand());
   lib.Add("star", Star());
+  lib.Add("rays", Rays());
   lib.Add("lock", Lock());
   lib.Add("arrow", Arrow());
   lib.Add("glow", Dot(0.45f));
@@ -289,14 +335,9 @@ void RegisterIcons() {
   lib.Add("splash", Plate(0));
   lib.Add("tab_back", Plate(0.14f));
   lib.Add("item_slot_locked", Plate(0.14f));
-  const char* items[] = {"Cop_1", "Cop_2", "Cop_3", "Cop_4", "Shoot_1", "Shoot_2", "Shoot_3", "Block_1", "Block_2", "Block_3"};
-  for (const char* item : items) {
-    std::string name = std::string("item_") + item;
-    const int variant = name.back() - '1';
-    lib.Add(name, name.starts_with("item_Cop")     ? PoliceCar()
-                  : name.starts_with("item_Shoot") ? ShotIcon(variant)
-                                                   : RoadblockIcon(variant));
-  }
+  lib.Add("item_slot", Plate(0.14f));
+  lib.Add("item_slot_chosen", ChosenSlot());
+  lib.Add("ad_mark", AdMark());
   lib.Add("round_button", Plate(0.5f));
   lib.Add("settings", Gear());
   lib.Add("sound_on", Speaker());
@@ -306,6 +347,7 @@ void RegisterIcons() {
   lib.Add("vibration_on", Phone());
   lib.Add("vibration_off", Slashed(Phone()));
   lib.Add("about", Info());
+  AddLevelPreviews(lib);
 }
 
 }  // namespace pursuit::content

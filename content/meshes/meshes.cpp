@@ -120,6 +120,7 @@ Mesh Building(int floors) {
     m.AddQuad({-0.5f - e, y0, -0.42f}, {-0.5f - e, y0, 0.42f}, {-0.5f - e, y1, 0.42f}, {-0.5f - e, y1, -0.42f}, window);
   }
   m.AddBox({-0.18f, 0.5f, -0.12f}, {0.08f, 0.5f + 0.7f * f, 0.16f}, Shade(palette::White, 0.6f));
+  m.fadesToEdges = true;
   return m;
 }
 
@@ -423,12 +424,6 @@ Mesh Mine() {
 }
 
 // The hub: a stage's building, the prison and the coins of a collection.
-Mesh StageBuilding(int stage) {
-  Mesh m = Building(std::min(kMaxFloors, 1 + stage));
-  m.AddBox({-0.3f, 0.5f, -0.3f}, {0.3f, 0.56f, 0.3f}, Shade(palette::White, 0.6f));
-  return m;
-}
-
 Mesh Prison() {
   Mesh m;
   const Color wall{0.55f, 0.56f, 0.58f, 1};
@@ -502,15 +497,8 @@ void RegisterMeshes() {
   lib.Add("fence_piece", FencePiece());
   for (size_t i = 0; i < palette::TrafficPaints.size(); ++i)
     lib.Add("traffic_car_" + std::to_string(i + 1), TrafficCar(palette::TrafficPaints[i]));
-  for (int stage = 1; stage <= 5; ++stage) lib.Add("building_stage_" + std::to_string(stage), StageBuilding(stage));
   lib.Add("prison", Prison());
   lib.Add("coin", CoinMesh());
-  // The item screen's models: the unit each item brings.
-  for (int i = 1; i <= 4; ++i) lib.Add("item_Cop_" + std::to_string(i), PoliceCar(i - 1));
-  lib.Add("item_Shoot_1", Bullet());
-  lib.Add("item_Shoot_2", Bullet());
-  lib.Add("item_Shoot_3", Tank());
-  for (int i = 1; i <= 3; ++i) lib.Add("item_Block_" + std::to_string(i), FencePiece());
 }
 
 }  // namespace pursuit::content

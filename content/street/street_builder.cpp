@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/palette.h"
-#include "engine/core/layers.h"
 #include "engine/paths/bezier_path.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -17,6 +16,7 @@
 #include "game/street/human.h"
 #include "game/street/test_pass_creator.h"
 #include "game/street/trash.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 namespace {
@@ -30,8 +30,6 @@ constexpr float kMinTrafficStreet = 40;
 constexpr engine::Color kOwnPaint = palette::White;
 
 glm::vec3 On(glm::vec2 p, float y) { return {p.x, y, p.y}; }
-
-int StreetLayer() { return engine::Layers::NameToLayer("Street"); }
 
 engine::MeshRenderer& Look(engine::SceneObject& o, const std::string& mesh, engine::Color color) {
   auto& r = o.AddComponent<engine::MeshRenderer>();
@@ -60,7 +58,6 @@ engine::SceneObject& Piece(engine::SceneObject& parent, const char* name, glm::v
 }
 
 void SetLayerOfPieces(engine::SceneObject& o, int layer) {
-  if (layer < 0) return;
   for (const auto& child : o.children())
     if (child->GetComponent<engine::Rigidbody>()) child->SetLayer(layer);
 }
@@ -94,9 +91,9 @@ void Walker(engine::SceneObject& street, const std::vector<glm::vec2>& path, flo
   Look(Child(body, "Head", {0, 0.6f, 0}), "person_part", palette::Skin).SetEnabled(false);
   std::vector<glm::vec3> anchors;
   for (glm::vec2 p : path) anchors.push_back(On(p, town::kSidewalkTop));
-  SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
+  SetLayerOfPieces(o, GameLayers::StreetIdle);
   auto& human = o.AddComponent<Human>();
-  human.looseLayer = StreetLayer();
+  human.looseLayer = GameLayers::Street;
   human.path = PathUnder(o, std::move(anchors), false);
   human.move = move;
   human.speed = metresPerSecond / std::max(1.0f, PolylineLength(path));
@@ -148,8 +145,8 @@ void Pile(engine::SceneObject& street, const town::TownLayout& town, town::PropK
     else
       Piece(o, "Crate", local, {0.8f, 0.8f, 0.8f}, 15, "crate", kOwnPaint);
   }
-  SetLayerOfPieces(o, engine::Layers::NameToLayer("StreetIdle"));
-  o.AddComponent<Trash>().looseLayer = StreetLayer();
+  SetLayerOfPieces(o, GameLayers::StreetIdle);
+  o.AddComponent<Trash>().looseLayer = GameLayers::Street;
 }
 
 void Fence(engine::SceneObject& street, const town::TownLayout& town, glm::vec2 at, float yaw, int pieces) {
@@ -161,7 +158,7 @@ void Fence(engine::SceneObject& street, const town::TownLayout& town, glm::vec2 
   }
   auto& boom = o.AddComponent<BoomObject>();
   // The chase cars drive on "Car"; they break fences as the player's car would.
-  boom.breakLayers = engine::Layers::Mask({"Player", "Car"});
+  boom.breakLayers = GameLayers::Mask(GameLayers::Player, GameLayers::Car);
 }
 
 // A sidewalk chosen by its length, so that long streets get more.
@@ -257,7 +254,7 @@ StreetCounts CountStreet(const town::TownLayout& town) {
 
 engine::SceneObject& BuildStreet(engine::Scene& scene, const town::TownLayout& town) {
   engine::SceneObject& street = scene.CreateObject("Street");
-  if (int layer = StreetLayer(); layer >= 0) street.SetLayer(layer);
+  street.SetLayer(GameLayers::Street);
   std::mt19937 piles(0x5eed);
   int variant = 0, look = 0;
   for (const auto& w : town.street.walkers) {

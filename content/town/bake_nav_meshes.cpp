@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
       std::cerr << "bake_nav_meshes: " << name << ": " << built.message << " (no baked mesh)\n";
       continue;
     }
-    const std::vector<unsigned char> saved = built.mesh->Save(engine::NavMesh::InputKey(vertices, indices, settings));
+    // Keyed by the file, not by its triangles: see NavMesh::SourceKey.
+    const std::vector<unsigned char> saved = built.mesh->Save(engine::NavMesh::SourceKey(text, settings));
     body << "alignas(8) const unsigned char mesh" << baked << "[] = {";
     for (size_t b = 0; b < saved.size(); ++b) body << (b % 40 == 0 ? "\n" : "") << static_cast<int>(saved[b]) << ',';
     body << "};\n";

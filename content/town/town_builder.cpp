@@ -1,10 +1,12 @@
 #include "content/town/town_builder.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "content/levels.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "content/town/robber_route.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/static_batch.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/static_meshes.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 namespace {
@@ -29,11 +32,7 @@ constexpr engine::Color kWater = palette::Water;
 constexpr engine::Color kDeck{0.55f, 0.55f, 0.56f, 1};
 constexpr engine::Color kRailing{0.36f, 0.36f, 0.40f, 1};
 constexpr float kRoadThickness = 0.1f;  // of the drawn surface, below y = 0
-
-int Layer(const char* name) {
-  int layer = engine::Layers::NameToLayer(name);
-  return layer < 0 ? engine::Layers::Default : layer;
-}
+constexpr float kRoadSeam = 0.05f;       // metres a road piece's collider reaches past each end
 
 engine::SceneObject& Group(engine::Scene& scene, engine::SceneObject& parent, const char* name, int layer) {
   engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
@@ -59,7 +58,7 @@ engine::SceneObject& Slab(engine::SceneObject& parent, const char* name, const S
 }
 
 void Ground(engine::SceneObject& town, const town::TownLayout& t) {
-  engine::SceneObject& g = Group(town.scene(), town, "Ground", Layer("Ground"));
+  engine::SceneObject& g = Group(town.scene(), town, "Ground", GameLayers::Ground);
   glm::vec2 c = (t.ground.min + t.ground.max) / 2.0f, size = t.ground.max - t.ground.min;
   g.transform().SetLocalPosition({c.x, town::kGroundTop, c.y});
   g.transform().SetLocalScale({size.x, 1, size.y});
@@ -72,23 +71,32 @@ void Ground(engine::SceneObject& town, const town::TownLayout& t) {
 }
 
 void Roads(engine::SceneObject& town, const town::TownLayout& t, std::string_view fileName) {
-  engine::SceneObject& roads = Group(town.scene(), town, "Roads", Layer("Road"));
+  engine::SceneObject& roads = Group(town.scene(), town, "Roads", GameLayers::Road);
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;
   t.roads.Triangles(vertices, indices);
   auto& surface = roads.AddComponent<engine::NavMeshSurface>();
   surface.settings = NavMeshSettingsFor(t);
-  if (!surface.Build(vertices, indices, BakedNavMesh(fileName)))
+  // The baked mesh is the file's: a build that lays the same file out a hair differently
+  // (the web's) still takes it.
+  const std::optional<std::string_view> text = LevelFileText(fileName);
+  const std::optional<uint64_t> bakedFrom =
+      text ? std::optional(engine::NavMesh::SourceKey(*text, surface.settings)) : std::nullopt;
+  if (!surface.Build(vertices, indices, BakedNavMesh(fileName), bakedFrom))
     throw std::runtime_error(std::string(fileName) + ": town.roads: no navigation mesh (" + surface.errorMessage() + ")");
-  roads.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
-  for (const town::RoadSegment& s : t.roads.segments())
-    Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, false);
+  // The road's pieces are solid slabs in the town's batch, not a mesh of the same surface:
+  // Bullet meets a car on a slab with its quick box test, and a ray down with one box. Each
+  // reaches a little past its ends, so a ray down on the seam at a junction finds road.
+  for (const town::RoadSegment& s : t.roads.segments()) {
+    engine::SceneObject& piece = Slab(roads, "Road", s.Surface(), -kRoadThickness, 0, kAsphalt, true);
+    piece.GetComponent<engine::BoxCollider>()->size.z = 1 + 2 * kRoadSeam / s.Surface().length();
+  }
 
   // Markings carry no collider: cars and rays see only the road under them.
-  engine::SceneObject& markings = Group(town.scene(), town, "Markings", Layer("Road"));
+  engine::SceneObject& markings = Group(town.scene(), town, "Markings", GameLayers::Road);
   for (const Strip& m : t.markings) Slab(markings, "Dash", m, 0, town::kMarkingTop, kPaint, false);
 
-  engine::SceneObject& sidewalks = Group(town.scene(), town, "Sidewalks", Layer("Ground"));
+  engine::SceneObject& sidewalks = Group(town.scene(), town, "Sidewalks", GameLayers::Ground);
   for (const Strip& s : t.sidewalks) Slab(sidewalks, "Sidewalk", s, town::kGroundTop, town::kSidewalkTop, kKerb, true);
 }
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "engine/core/layers.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/mesh_renderer.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 namespace {
@@ -40,7 +40,7 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
   car.AddComponent<engine::Rigidbody>().mass = 1200;
   auto& controller = car.AddComponent<engine::CarController>();
   // Running into street life costs a chase car nothing.
-  controller.damageLayers &= ~engine::Layers::Mask({"Street"});
+  controller.damageLayers &= ~GameLayers::Mask(GameLayers::Street);
   if (bodyMesh.empty()) {
     Part(scene, car, "Body", "car_body", box.center, box.size, color);
     Part(scene, car, "Cabin", "car_cabin", {0, 1.45f, -0.3f}, {1.6f, 0.55f, 2.2f}, kGlass);
@@ -61,8 +61,7 @@ engine::SceneObject& BuildCar(engine::Scene& scene, engine::Transform* parent, e
   }
   car.AddComponent<engine::NavAgent>();
   car.AddComponent<engine::AIDriver>();
-  const int layer = engine::Layers::NameToLayer("Car");
-  if (layer >= 0) car.SetLayerRecursively(layer);
+  car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
 

@@ -8,7 +8,6 @@
 #include "content/effects.h"
 #include "content/palette.h"
 #include "content/vehicles/car_template.h"
-#include "engine/core/layers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/ai_driver.h"
@@ -16,10 +15,14 @@
 #include "engine/view/animator.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/particle_effect.h"
+#include "game/core/main_script.h"
+#include "game/shell/action_slot.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/face_camera.h"
+#include "game/view/hidden_marker.h"
 
 namespace pursuit::content {
 namespace {
@@ -42,14 +45,27 @@ engine::SceneObject& Empty(engine::SceneObject& parent, const std::string& name,
   return o;
 }
 
-// A bar above the roof, square to the camera: a dark back and the fill in front of it.
-void AddHealthBar(engine::SceneObject& car, float height, engine::Color fillColor) {
+// A bar above the roof, square to the camera: a dark back and the fill in front of it. On
+// top, it is drawn over whatever stands in front of it.
+void AddHealthBar(engine::SceneObject& car, float height, engine::Color fillColor, bool onTop = false) {
   engine::SceneObject& root = Empty(car, "HealthBar", {0, height, 0});
   root.AddComponent<FaceCamera>();
   auto& bar = root.AddComponent<HealthBar>();
   bar.width = 2.2f;  // a car's width and a little more: a glance reads it at phone size
-  Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.16f, 0.44f, 0.02f}, palette::BarBack);
+  engine::SceneObject& back = Part(root, "Back", "box", {0, 0, 0.01f}, {bar.width + 0.16f, 0.44f, 0.02f}, palette::BarBack);
   bar.fill = Part(root, "Fill", "box", {0, 0, 0}, {bar.width, 0.3f, 0.04f}, fillColor);
+  back.GetComponent<engine::MeshRenderer>()->onTop = bar.fill->GetComponent<engine::MeshRenderer>()->onTop = onTop;
+}
+
+// The car's body again, drawn over the view while something hides the car.
+void AddXRay(engine::SceneObject& car, engine::Color color) {
+  const engine::Transform* body = car.transform().Find("Body");
+  if (!body) return;
+  engine::SceneObject& xray = Part(car, "XRay", body->object().GetComponent<engine::MeshRenderer>()->mesh,
+                                   body->localPosition(), body->localScale(), color);
+  xray.GetComponent<engine::MeshRenderer>()->onTop = true;
+  xray.SetActive(false);
+  car.AddComponent<HiddenMarker>().marker = xray;
 }
 
 engine::Animator& AddDriver(engine::SceneObject& car) {
@@ -78,6 +94,12 @@ void AddDeathEffect(Car& c, engine::SceneObject& car) {
   c.OnDeathParticle.push_back(&fx);
 }
 
+// The ports of every chase car, from the main scene's registry (none without a main scene).
+void HandCarPorts(Car& c, MainScript* main) {
+  c.chaseCamera = main;
+  c.templates = main;
+}
+
 struct PoliceLook {
   const char* mesh;
   engine::Color band;
@@ -96,6 +118,11 @@ const std::array<PoliceLook, 4> kPolice = {{
 PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engine::Color band) {
   const Balance& b = GameBalance();
   auto& cop = car.AddComponent<PoliceCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(cop, main);
+  cop.loseTimer = main;
+  cop.actionBar = main;
+  cop.tutorial = main;
   cop.MaxHealth = cop.Health = unit.health;
   cop.DamageOut = unit.damageOut;
   cop.damageOnCollisionMult = b.policeCollisionMult;
@@ -125,10 +152,10 @@ engine::SceneObject& BuildPolice(engine::Scene& scene, engine::Transform* parent
     auto* box = car.GetComponent<engine::BoxCollider>();
     box->size.z = look.length;
   }
-  PoliceCar& cop = MakePolice(car, GameBalance().Action(0, variant), look.band);
+  PoliceCar& cop = MakePolice(car, GameBalance().Action(ActionSlot::PoliceCar, variant), look.band);
   // The two heavier cars carry a gunner.
   if (variant >= 2) AddHands(cop, car);
-  car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+  car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
 
@@ -142,6 +169,11 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   Part(car, "Stripe", "box", {0, 0.95f, 0}, {1.92f, 0.15f, 4.0f}, palette::RobberStripe);
   car.GetComponent<engine::CarController>()->collisionEffect = &SparksTemplate();
   auto& robber = car.AddComponent<RobberCar>();
+  MainScript* main = MainScript::Instance();
+  HandCarPorts(robber, main);
+  robber.tutorial = main;
+  robber.loseTimer = main;
+  robber.chaseEnd = main;
   robber.MaxHealth = robber.Health = health;
   robber.DamageOut = GameBalance().robberDamageOut;
   robber.shootTimer = GameBalance().robberShootTimer;
@@ -151,8 +183,10 @@ engine::SceneObject& BuildRobberCar(engine::Scene& scene, glm::vec3 position, gl
   AddHands(robber, car);
   AddTriggerActivator(car);
   AddDeathEffect(robber, car);
-  AddHealthBar(car, 3.8f, palette::Warning);
-  car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+  // The robber and its health never drop out of sight.
+  AddHealthBar(car, 3.8f, palette::Warning, true);
+  AddXRay(car, palette::RobberXRay);
+  car.SetLayerRecursively(GameLayers::Car);
   return car;
 }
 
@@ -182,9 +216,13 @@ const engine::Template& TankTemplate() {
     engine::SceneObject& turret = Empty(car, "Turret", {0, 2.4f, -0.3f});
     Part(turret, "TurretBody", "tank_turret", {0, 0, 0}, {2.0f, 0.8f, 2.6f}, palette::TankTurret);
     AddTankGun(turret);
-    MakePolice(car, GameBalance().Action(3, 0), palette::TankTurret);
-    car.GetComponent<engine::CarController>()->maxMotorForce = 30000;
-    car.SetLayerRecursively(engine::Layers::NameToLayer("Car"));
+    MakePolice(car, GameBalance().Action(ActionSlot::Tank, 0), palette::TankTurret);
+    auto* controller = car.GetComponent<engine::CarController>();
+    controller->maxMotorForce = 30000;
+    // Brakes for its weight, so it keeps its distance when the robber slows.
+    controller->maxBrakeForce = 60000;
+    car.GetComponent<engine::AIDriver>()->keepBack = GameBalance().units.tankKeepBack;
+    car.SetLayerRecursively(GameLayers::Car);
     return car;
   });
 }

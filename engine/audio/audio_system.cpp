@@ -25,6 +25,7 @@ AudioSystem::~AudioSystem() { std::erase(live, this); }
 AudioSystem* AudioSystem::Current() { return live.empty() ? nullptr : live.back(); }
 
 void AudioSystem::AdvanceWithFrame() {
+  maker_.Step();
   if (deviceDriven_) return;
   pendingSamples_ += static_cast<double>(Time::unscaledDeltaTime) * SampleRate;
   const double whole = std::floor(pendingSamples_);

@@ -18,14 +18,29 @@ void ClipMaker::Make(std::shared_ptr<const AudioClip> clip, bool first) {
     std::lock_guard lock(mutex_);
     if (first) queue_.push_front(std::move(clip));
     else queue_.push_back(std::move(clip));
+#ifndef PURSUIT_NO_THREADS
     if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+#endif
   }
   wake_.notify_one();
 }
 
 void ClipMaker::Wait() {
+#ifdef PURSUIT_NO_THREADS
+  while (!queue_.empty()) Step();
+#else
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+#endif
+}
+
+void ClipMaker::Step() {
+#ifdef PURSUIT_NO_THREADS
+  if (queue_.empty()) return;
+  std::shared_ptr<const AudioClip> clip = std::move(queue_.front());
+  queue_.pop_front();
+  clip->Prepare();
+#endif
 }
 
 void ClipMaker::Work() {

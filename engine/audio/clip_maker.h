@@ -1,7 +1,8 @@
 #pragma once
 // Makes deferred clips on a thread of its own, so that the game thread never waits for
 // music to be synthesized. The thread starts with the first request; a headless run never
-// makes one.
+// makes one. A build without threads (PURSUIT_NO_THREADS: the web) makes one queued clip
+// per frame on the game thread instead (Step).
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -25,6 +26,8 @@ class ClipMaker {
   void Make(std::shared_ptr<const AudioClip> clip, bool first = false);
   // Blocks until the queue is empty and nothing is in hand (tests, benchmarks).
   void Wait();
+  // Once a frame, on the game thread: without threads, makes the next queued clip.
+  void Step();
 
  private:
   void Work();

@@ -15,6 +15,7 @@ struct State {
   std::shared_ptr<spdlog::logger> file;
   bool toStderr = true;
   bool debug = false;
+  bool fileFailed = false;
   std::vector<MemorySink*> sinks;
 
   State() {
@@ -66,6 +67,10 @@ bool SetFile(const std::filesystem::path& file) {
     auto logger = std::make_shared<spdlog::logger>("pursuit-file", sink);
     logger->set_pattern("%v");
     logger->set_level(spdlog::level::debug);
+    // A write or flush that fails (a full disk) is noted for the end of the run, not printed
+    // for every message.
+    logger->set_error_handler([](const std::string&) { S().fileFailed = true; });
+    S().fileFailed = false;
     S().file = logger;
     return true;
   } catch (const spdlog::spdlog_ex& e) {
@@ -75,6 +80,8 @@ bool SetFile(const std::filesystem::path& file) {
 }
 
 void CloseFile() { S().file.reset(); }
+
+bool FileFailed() { return S().fileFailed; }
 
 void SetStderr(bool enabled) { S().toStderr = enabled; }
 

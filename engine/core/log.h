@@ -23,6 +23,8 @@ void Write(Level level, std::string_view message);
 // Also append every message to this file; false (and a message) if it cannot be opened.
 bool SetFile(const std::filesystem::path& file);
 void CloseFile();
+// Some message could not be written to the file since it was set: the file is incomplete.
+bool FileFailed();
 void SetStderr(bool enabled);
 
 // Collects messages while it lives; tests read them back.

@@ -7,10 +7,11 @@ namespace engine {
 // The one seedable generator of the game; never use rand().
 class Random {
  public:
-  // Seeds the game's stream and, from the same seed, the cosmetic one.
+  // Seeds the game's stream and, from the same seed, the side ones.
   static void Seed(uint64_t seed) {
     Gen().seed(seed);
     Cosmetic().seed(seed ^ 0x9E3779B97F4A7C15ull);
+    Scenery().seed(seed ^ 0xD1B54A32D192ED03ull);
   }
   static float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Gen()); }
   // [min, max) for both; ints exclude max, as game code expects.
@@ -35,6 +36,14 @@ class Random {
   }
   static std::mt19937_64& Cosmetic() {
     static std::mt19937_64 gen(1 ^ 0x9E3779B97F4A7C15ull);
+    return gen;
+  }
+
+  // For the world's background life (passers-by): a stream of its own, so that it never
+  // shifts the chase's draws, and apart from the cosmetic one, since it stands in the
+  // physical world and a setting must not move it.
+  static std::mt19937_64& Scenery() {
+    static std::mt19937_64 gen(1 ^ 0xD1B54A32D192ED03ull);
     return gen;
   }
 };

@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-const Pointer* Primary(std::string_view name) { return name == "Fire1" ? Pointer::Current() : nullptr; }
+const Pointer* Primary(std::string_view name) { return name == Input::PrimaryButton ? Pointer::Current() : nullptr; }
 }  // namespace
 
 bool Input::GetButtonDown(std::string_view name) {

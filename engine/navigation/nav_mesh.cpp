@@ -289,7 +289,11 @@ struct NavMeshBuilder {
   std::vector<TileData> BuildTiles(int maxPolys) {
     const int count = tilesX * tilesZ;
     std::vector<TileData> out(static_cast<size_t>(count));
+#ifdef PURSUIT_NO_THREADS
+    int threads = 1;
+#else
     int threads = s.buildThreads > 0 ? s.buildThreads : static_cast<int>(std::thread::hardware_concurrency());
+#endif
     threads = std::clamp(threads, 1, count);
     std::atomic<int> next{0};
     auto work = [&] {
@@ -492,10 +496,7 @@ struct KeyHash {
   void Int(int i) { Word(static_cast<uint32_t>(i)); }
 };
 
-}  // namespace
-
-uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
-                           const NavMeshSettings& s) {
+KeyHash SettingsKey(const NavMeshSettings& s) {
   KeyHash k;
   k.Word(kFormat);
   for (float f : {s.cellSize, s.cellHeight, s.walkableSlopeAngle, s.maxSimplificationError, s.detailSampleDist,
@@ -504,6 +505,14 @@ uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const 
   for (int i : {s.walkableHeight, s.walkableClimb, s.walkableRadius, s.maxEdgeLen, s.minRegionArea,
                 s.mergeRegionArea, s.maxVertsPerPoly, s.tileSize})
     k.Int(i);
+  return k;
+}
+
+}  // namespace
+
+uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+                           const NavMeshSettings& s) {
+  KeyHash k = SettingsKey(s);
   k.Word(static_cast<uint32_t>(vertices.size()));
   for (const glm::vec3& v : vertices) {
     k.Float(v.x);
@@ -512,6 +521,14 @@ uint64_t NavMesh::InputKey(std::span<const glm::vec3> vertices, std::span<const 
   }
   k.Word(static_cast<uint32_t>(indices.size()));
   for (uint32_t i : indices) k.Word(i);
+  return k.h;
+}
+
+uint64_t NavMesh::SourceKey(std::string_view source, const NavMeshSettings& s) {
+  KeyHash k = SettingsKey(s);
+  k.Word(0x736f7572u);  // never equal to a triangle key of the same settings by construction
+  k.Word(static_cast<uint32_t>(source.size()));
+  for (unsigned char c : source) k.Word(c);
   return k.h;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ class NavMesh {
   // Tells the inputs of Build apart: equal keys, the same mesh (build threads aside).
   static uint64_t InputKey(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
                            const NavMeshSettings& settings);
+  // The same for triangles laid out from a description (a level file's text): equal keys,
+  // the same mesh, whichever build laid the triangles out. Builds of other compilers or C
+  // libraries (the web's) differ in the last bits of some of the floats, so a key of the
+  // triangles themselves would refuse a mesh saved by the native build.
+  static uint64_t SourceKey(std::string_view source, const NavMeshSettings& settings);
 
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;

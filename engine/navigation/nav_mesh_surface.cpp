@@ -25,10 +25,11 @@ NavMeshSurface::NavMeshSurface() = default;
 NavMeshSurface::~NavMeshSurface() { std::erase(Registry(), this); }
 
 bool NavMeshSurface::Build(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
-                           std::span<const unsigned char> saved) {
+                           std::span<const unsigned char> saved, std::optional<uint64_t> savedKey) {
   if (version_++ == 0) Registry().push_back(this);
   NavMeshBuild built;
-  if (!saved.empty()) built = NavMesh::Load(saved, NavMesh::InputKey(vertices, indices, settings), settings);
+  if (!saved.empty())
+    built = NavMesh::Load(saved, savedKey ? *savedKey : NavMesh::InputKey(vertices, indices, settings), settings);
   loaded_ = built.mesh != nullptr;
   if (!loaded_) built = NavMesh::Build(vertices, indices, settings);
   mesh_ = std::move(built.mesh);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,9 +26,10 @@ class NavMeshSurface : public Component {
   // Builds the mesh from world-space road triangles, replacing any earlier one. On failure
   // the surface has no mesh; the reason is logged and kept in error() and errorMessage().
   // A mesh saved beforehand (NavMesh::Save) from these very triangles and settings is
-  // loaded instead of built; any other saved mesh is passed over.
+  // loaded instead of built; any other saved mesh is passed over. savedKey names what the
+  // saved mesh must have been made from, by default these triangles (NavMesh::InputKey).
   bool Build(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
-             std::span<const unsigned char> saved = {});
+             std::span<const unsigned char> saved = {}, std::optional<uint64_t> savedKey = std::nullopt);
 
   NavMesh* mesh() const { return mesh_.get(); }
   bool hasMesh() const { return mesh_ != nullptr; }

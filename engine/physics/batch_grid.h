@@ -1,8 +1,7 @@
 #pragma once
-// Private to engine/physics: a flat grid over the ground plan of a static batch (or of the
-// triangles of a town's road mesh), so a ray or an overlap finds the few items near it in a
-// walk of a few cells, where a tree over a town's houses would be walked down many branches
-// (houses line both sides of a street).
+// Private to engine/physics: a flat grid over the ground plan of a static batch, so a ray or
+// an overlap finds the few children near it in a walk of a few cells, where a tree over a
+// town's houses would be walked down many branches (houses line both sides of a street).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,8 +18,6 @@ class BatchGrid {
  public:
   // From the children's bounds, in the compound's (the world's) frame.
   void Build(const btCompoundShape& compound);
-  // From any boxes, one per item, in one frame.
-  void Build(std::vector<btVector3> low, std::vector<btVector3> high);
   bool built() const { return built_; }
   void Clear() { built_ = false; }
 
@@ -36,6 +33,7 @@ class BatchGrid {
   void Box(const btVector3& low, const btVector3& high, Visit&& visit);
 
  private:
+  void Build(std::vector<btVector3> low, std::vector<btVector3> high);
   bool Fresh(uint32_t i) {
     if (stamp_[i] == query_) return false;
     stamp_[i] = query_;
@@ -44,8 +42,9 @@ class BatchGrid {
   void NewQuery();
   bool Overlaps(uint32_t i, const btVector3& low, const btVector3& high) const;
   bool RayMeets(uint32_t i, const btVector3& from, const btVector3& inverse, float reach) const;
-  template <class Visit>
-  void Cell(int x, int z, const btVector3& from, const btVector3& inverse, float reach, Visit& visit);
+  // The children listed in the cell whose bounds the ray meets before nearest().
+  template <class Visit, class Nearest>
+  void Cell(int x, int z, const btVector3& from, const btVector3& inverse, Visit& visit, Nearest& nearest);
 
   bool built_ = false;
   float cell_ = 16;
@@ -92,13 +91,13 @@ inline bool BatchGrid::RayMeets(uint32_t i, const btVector3& from, const btVecto
   return true;
 }
 
-template <class Visit>
-void BatchGrid::Cell(int x, int z, const btVector3& from, const btVector3& inverse, float reach, Visit& visit) {
+template <class Visit, class Nearest>
+void BatchGrid::Cell(int x, int z, const btVector3& from, const btVector3& inverse, Visit& visit, Nearest& nearest) {
   if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
   const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
   for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
     const uint32_t i = items_[k];
-    if (Fresh(i) && RayMeets(i, from, inverse, reach)) visit(static_cast<int>(i));
+    if (Fresh(i) && RayMeets(i, from, inverse, nearest())) visit(static_cast<int>(i));
   }
 }
 
@@ -107,17 +106,19 @@ void BatchGrid::Ray(const btVector3& from, const btVector3& dir, const btVector3
                     Nearest&& nearest) {
   NewQuery();
   for (uint32_t i : wide_)
-    if (RayMeets(i, from, inverse, reach)) visit(static_cast<int>(i));
+    if (RayMeets(i, from, inverse, nearest())) visit(static_cast<int>(i));
   if (nx_ == 0) return;
   // Cells along the ray's ground track, in order (a 2D DDA); the track is clipped to the grid.
   // In cell units, by the inverse direction: no division per ray.
   const float px = (from.x() - x0_) * inverseCell_, pz = (from.z() - z0_) * inverseCell_;
-  const bool alongX = dir.x() != 0, alongZ = dir.z() != 0;
-  if (!alongX && !alongZ) {  // straight up or down: one cell
-    if (px >= 0 && pz >= 0 && px <= static_cast<float>(nx_) && pz <= static_cast<float>(nz_))
-      Cell(std::min(static_cast<int>(px), nx_ - 1), std::min(static_cast<int>(pz), nz_ - 1), from, inverse, reach, visit);
+  // A short ray (a wheel's) starts and ends over one cell. Off the grid's low side is -1.
+  const float qx = px + dir.x() * inverseCell_ * reach, qz = pz + dir.z() * inverseCell_ * reach;
+  auto cellOf = [](float p) { return p < 0 ? -1 : static_cast<int>(p); };
+  if (const int x = cellOf(px), z = cellOf(pz); x == cellOf(qx) && z == cellOf(qz)) {
+    Cell(x, z, from, inverse, visit, nearest);
     return;
   }
+  const bool alongX = dir.x() != 0, alongZ = dir.z() != 0;
   const float ix = alongX ? inverse.x() * cell_ : 0, iz = alongZ ? inverse.z() * cell_ : 0;  // ray length per cell
   float t = 0, end = reach;
   // Clip to the grid's square [0, nx] × [0, nz] in cell units.
@@ -140,7 +141,7 @@ void BatchGrid::Ray(const btVector3& from, const btVector3& dir, const btVector3
   const float stepX = alongX ? std::abs(ix) : BT_LARGE_FLOAT;
   const float stepZ = alongZ ? std::abs(iz) : BT_LARGE_FLOAT;
   for (int guard = nx_ + nz_ + 2; guard > 0; --guard) {
-    Cell(x, z, from, inverse, reach, visit);
+    Cell(x, z, from, inverse, visit, nearest);
     const float leave = std::min(nextX, nextZ);
     if (leave >= end || leave > nearest()) return;
     if (nextX < nextZ) {

@@ -4,6 +4,8 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include "engine/physics/internal.h"
+
 namespace engine::physics_internal {
 
 namespace {
@@ -68,10 +70,27 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
                                                                         collisionFilterGroup, collisionFilterMask,
                                                                         dispatcher));
   m_gid = triggers_.m_gid = part.m_gid;
+  if (&part == this) CountInTree(proxy, +1);
   // Its part has paired it with its own trees.
   PairAcross(proxy, part);
   if (Wide(aabbMin, aabbMax, userPtr)) List(proxy, part);
   return proxy;
+}
+
+uint32_t Broadphase::LayersOf(const btBroadphaseProxy* proxy) {
+  // Ours by what they hold; anyone else's by its group.
+  const Unit* u = UnitOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return u ? u->rayLayers : static_cast<uint32_t>(proxy->m_collisionFilterGroup);
+}
+
+void Broadphase::CountInTree(const btBroadphaseProxy* proxy, int delta) {
+  const uint32_t layers = LayersOf(proxy);
+  for (size_t layer = 0; layer < inTree_.size(); ++layer) {
+    if (!((layers >> layer) & 1u)) continue;
+    inTree_[layer] += delta;
+    if (inTree_[layer] > 0) treeLayers_ |= 1u << layer;
+    else treeLayers_ &= ~(1u << layer);
+  }
 }
 
 void Broadphase::PairAcross(btDbvtProxy* proxy, btDbvtBroadphase& part) {
@@ -93,6 +112,7 @@ void Broadphase::PairWithWide(btDbvtProxy* proxy) {
 }
 
 void Broadphase::List(btDbvtProxy* proxy, btDbvtBroadphase& part) {
+  if (&part == this) CountInTree(proxy, -1);
   part.m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
   // Out of its stage's list, as Bullet's own list keeping does it.
   btDbvtProxy*& list = part.m_stageRoots[proxy->stage];
@@ -112,8 +132,12 @@ void Broadphase::List(btDbvtProxy* proxy, btDbvtBroadphase& part) {
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
   if (!Listed(proxy)) {
-    if (InTriggers(proxy)) triggers_.btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-    else btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    if (InTriggers(proxy)) {
+      triggers_.btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    } else {
+      CountInTree(proxy, -1);
+      btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
     return;
   }
   std::erase(wide_, proxy);
@@ -148,9 +172,10 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
 }
 
 void Broadphase::RayWide(const btVector3& rayFrom, btBroadphaseRayCallback& callback, const btVector3& aabbMin,
-                         const btVector3& aabbMax) {
+                         const btVector3& aabbMax, uint32_t mask) {
   btVector3 bounds[2];
   for (btDbvtProxy* w : wide_) {
+    if (!(LayersOf(w) & mask)) continue;
     bounds[0] = w->leaf->volume.Mins() - aabbMax;
     bounds[1] = w->leaf->volume.Maxs() - aabbMin;
     btScalar tmin = 1;
@@ -164,18 +189,20 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
   if (m_sets[0].m_root || m_sets[1].m_root) btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
   if (triggers_.m_sets[0].m_root || triggers_.m_sets[1].m_root)
     triggers_.btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
-  RayWide(rayFrom, callback, aabbMin, aabbMax);
+  RayWide(rayFrom, callback, aabbMin, aabbMax, ~0u);
 }
 
-void Broadphase::raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback) {
+void Broadphase::raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                           uint32_t mask) {
   const btVector3 none(0, 0, 0);
   RayTo ray;
   ray.callback = &callback;
-  for (btDbvt& set : m_sets)
-    if (set.m_root)
-      set.rayTestInternal(set.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
-                          callback.m_lambda_max, none, none, rayStack_, ray);
-  RayWide(rayFrom, callback, none, none);
+  if (treeLayers_ & mask)
+    for (btDbvt& set : m_sets)
+      if (set.m_root)
+        set.rayTestInternal(set.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
+                            callback.m_lambda_max, none, none, rayStack_, ray);
+  RayWide(rayFrom, callback, none, none, mask);
 }
 
 void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {

@@ -5,10 +5,14 @@
 // the size of the town, so each ray and each update of a moving body would walk down through
 // all of them; beside the trees it costs one box test. Triggers (a town's walkers are made of
 // them) have trees of their own, which the engine's rays, blind to triggers, leave out.
-// Pairs, rays and box tests see every object as they would in one tree.
+// Pairs, rays and box tests see every object as they would in one tree. The solid tree
+// counts its objects by layer, so a ray for layers it holds nothing of (a wheel's, for the
+// road and the ground, which lie in the list) skips it.
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine::physics_internal {
@@ -27,8 +31,9 @@ class Broadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
-  // Like rayTest, minus the triggers (most of them: a wide one is in the list).
-  void raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback);
+  // Like rayTest, minus the triggers (most of them: a wide one is in the list), and minus
+  // the solid tree when it holds nothing on the layers of mask.
+  void raySolids(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback, uint32_t mask);
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
@@ -49,10 +54,16 @@ class Broadphase : public btDbvtBroadphase {
   void PairWithTrees(btDbvtProxy* proxy, btDbvtBroadphase& part);
   void PairWithWide(btDbvtProxy* proxy);
   void RayWide(const btVector3& rayFrom, btBroadphaseRayCallback& callback, const btVector3& aabbMin,
-               const btVector3& aabbMax);
+               const btVector3& aabbMax, uint32_t mask);
+  // The layers a ray may meet in a proxy's object.
+  static uint32_t LayersOf(const btBroadphaseProxy* proxy);
+  // Counts a proxy of the solid tree in or out by its layers.
+  void CountInTree(const btBroadphaseProxy* proxy, int delta);
 
   btDbvtBroadphase triggers_;
   std::vector<btDbvtProxy*> wide_;  // in order of listing; each with a leaf of its own, in no tree
+  std::array<int, 32> inTree_{};   // the solid tree's proxies on each layer
+  uint32_t treeLayers_ = 0;        // the layers with any
   btAlignedObjectArray<const btDbvtNode*> pairStack_, rayStack_, boxStack_;  // reused: no allocation per walk
 };
 

@@ -2,9 +2,14 @@
 // comparing with the pairs that touched after the step before; raised afterwards, outside
 // every Bullet callback, in the order of the pairs' collider ids.
 #include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/physics/box_gap.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
@@ -66,24 +71,38 @@ void PhysicsWorld::CollectContacts() {
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int n = m->getNumContacts();
-    for (int j = 0; j < n; ++j) {
+    Collider* c0 = nullptr;
+    Collider* c1 = nullptr;
+    int index0 = -2, index1 = -2;  // the parts c0 and c1 are of
+    for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
-      Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+      if (p.m_index0 != index0 || p.m_index1 != index1) {
+        index0 = p.m_index0, index1 = p.m_index1;
+        c0 = ColliderOf(m->getBody0(), index0);
+        c1 = ColliderOf(m->getBody1(), index1);
+      }
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->isTrigger() || c1->isTrigger();
       // A trigger is entered when the shapes overlap. A solid pair touches from its first
       // point until Bullet drops the last one, 2 cm apart: two cars grazing or a box
       // settling hover around zero and must not enter again at every wobble.
       if (trigger && p.getDistance() > 0) continue;
-      ContactKey key{std::min(c0->id(), c1->id()), std::max(c0->id(), c1->id()), trigger};
-      touches.push_back({key, c0, c1, ToGlm((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
-                         ToGlm(p.m_normalWorldOnB), p.getDistance()});
+      const ContactKey key{std::min(c0->id(), c1->id()), std::max(c0->id(), c1->id()), trigger};
+      if (!touches.empty() && touches.back().manifold == m && touches.back().key == key &&
+          touches.back().first + touches.back().count == j)
+        ++touches.back().count;
+      else
+        touches.push_back({key, c0, c1, m, j, 1});
     }
   }
-  // Stable: within a pair the points keep Bullet's order, so the first contact is Bullet's first.
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
+  // By pair, and within a pair in Bullet's order, so the first contact is Bullet's first: the
+  // runs' places are sorted, not the runs.
+  std::vector<uint32_t>& order = touchOrder_;
+  order.resize(touches.size());
+  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&touches](uint32_t a, uint32_t b) {
+    return touches[a].key < touches[b].key || (touches[a].key == touches[b].key && a < b);
+  });
 
   std::vector<TouchingPair>& now = nowTouching_;
   now.clear();
@@ -92,12 +111,13 @@ void PhysicsWorld::CollectContacts() {
     return std::binary_search(touching_.begin(), touching_.end(), TouchingPair{key},
                               [](const TouchingPair& a, const TouchingPair& b) { return a.key < b.key; });
   };
-  for (size_t i = 0; i < touches.size();) {
-    const ContactKey key = touches[i].key;
+  for (size_t i = 0; i < order.size();) {
+    const Touch& first = touches[order[i]];
+    const ContactKey key = first.key;
     size_t end = i;
-    while (end < touches.size() && touches[end].key == key) ++end;
-    Collider* low = touches[i].c0->id() == key.low ? touches[i].c0 : touches[i].c1;
-    Collider* high = low == touches[i].c0 ? touches[i].c1 : touches[i].c0;
+    while (end < order.size() && touches[order[end]].key == key) ++end;
+    Collider* low = first.c0->id() == key.low ? first.c0 : first.c1;
+    Collider* high = low == first.c0 ? first.c1 : first.c0;
     now.push_back({key, low, high});
     if (!touchedBefore(key)) {
       ContactPair pair;
@@ -105,8 +125,13 @@ void PhysicsWorld::CollectContacts() {
       pair.low = low;
       pair.high = high;
       for (size_t k = i; k < end; ++k) {
-        const Touch& t = touches[k];
-        pair.points.push_back({t.point, t.c0 == low ? t.normal : -t.normal, t.separation, low, high});
+        const Touch& t = touches[order[k]];
+        for (int j = t.first; j < t.first + t.count; ++j) {
+          const btManifoldPoint& p = t.manifold->getContactPoint(j);
+          const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);  // from c1 towards c0
+          pair.points.push_back({ToGlm((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
+                                 t.c0 == low ? normal : -normal, p.getDistance(), low, high});
+        }
       }
       const glm::vec3 at = pair.points.front().point;
       pair.relativeVelocity = PointVelocity(*high, at) - PointVelocity(*low, at);
@@ -127,48 +152,66 @@ void PhysicsWorld::CollectContacts() {
   touching_.swap(now);
 }
 
+const btCollisionShape* PhysicsWorld::ShapeInWorld(const Collider& c, btTransform& pose) {
+  if (c.solo_) {
+    if (!c.solo_->inWorld || !c.solo_->object) return nullptr;
+    pose = c.solo_->object->getWorldTransform();
+    return c.solo_->shape.get();
+  }
+  if (c.batch_) {
+    if (!c.batch_->inWorld) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(c.batch_->shape.get());
+    pose = compound->getChildTransform(c.batchIndex_);
+    return compound->getChildShape(c.batchIndex_);
+  }
+  const Rigidbody* rb = c.attachedRigidbody();
+  if (!rb || !rb->unit_ || !rb->unit_->inWorld) return nullptr;
+  const auto part = std::find(rb->parts_.begin(), rb->parts_.end(), &c);
+  const auto* compound = static_cast<const btCompoundShape*>(rb->unit_->shape.get());
+  const int i = static_cast<int>(part - rb->parts_.begin());
+  if (part == rb->parts_.end() || i >= compound->getNumChildShapes()) return nullptr;
+  pose = rb->unit_->object->getWorldTransform() * compound->getChildTransform(i);
+  return compound->getChildShape(i);
+}
+
 bool PhysicsWorld::StillNear(const Collider& a, const Collider& b) {
-  // A batch's member stands in for itself: the whole batch would be tested child by child.
-  btCollisionObject standIn[2];
-  auto objectOf = [&standIn](const Collider& c, int side) -> btCollisionObject* {
-    if (c.solo_) return c.solo_->inWorld ? c.solo_->object.get() : nullptr;
-    if (c.batch_) {
-      if (!c.batch_->inWorld) return nullptr;
-      const auto* compound = static_cast<const btCompoundShape*>(c.batch_->shape.get());
-      standIn[side].setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(c.batchIndex_)));
-      standIn[side].setWorldTransform(compound->getChildTransform(c.batchIndex_));
-      return &standIn[side];
-    }
-    const Rigidbody* rb = c.attachedRigidbody();
-    return rb && rb->unit_ && rb->unit_->inWorld ? rb->unit_->object.get() : nullptr;
-  };
-  btCollisionObject* oa = objectOf(a, 0);
-  btCollisionObject* ob = objectOf(b, 1);
-  if (!oa || !ob) return false;
+  // The two colliders' own shapes, measured apart: no algorithm is made for the whole bodies
+  // or batches they stand in. Boxes (nearly all the pairs: a roadblock's piece by a kerb) by
+  // their separating axes, other convex shapes by their distance.
+  btTransform pa, pb;
+  const btCollisionShape* sa = ShapeInWorld(a, pa);
+  const btCollisionShape* sb = ShapeInWorld(b, pb);
+  if (!sa || !sb) return false;
+  if (sa->getShapeType() == BOX_SHAPE_PROXYTYPE && sb->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return BoxesWithin(pa, static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), pb,
+                       static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), gContactBreakingThreshold);
+  if (sa->isConvex() && sb->isConvex()) {
+    // Their distance apart; shapes that overlap give none (nothing measures how deep).
+    btVoronoiSimplexSolver simplex;
+    btGjkPairDetector gjk(static_cast<const btConvexShape*>(sa), static_cast<const btConvexShape*>(sb), &simplex, nullptr);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pa;
+    input.m_transformB = pb;
+    btPointCollector closest;
+    gjk.getClosestPoints(input, closest, nullptr);
+    return !closest.m_hasResult || closest.m_distance <= gContactBreakingThreshold;
+  }
+  // A mesh: Bullet's test of the pair, each side standing in for itself alone.
+  btCollisionObject objects[2];
+  objects[0].setCollisionShape(const_cast<btCollisionShape*>(sa));
+  objects[0].setWorldTransform(pa);
+  objects[1].setCollisionShape(const_cast<btCollisionShape*>(sb));
+  objects[1].setWorldTransform(pb);
   struct Near : btCollisionWorld::ContactResultCallback {
-    const Collider* a;
-    const Collider* b;
-    const btCollisionObject* standIn;  // of the two
     bool near = false;
-    const Collider* At(const btCollisionObjectWrapper* w, int index) const {
-      const btCollisionObject* o = w->getCollisionObject();
-      if (o == standIn) return a;
-      if (o == standIn + 1) return b;
-      return ColliderOf(o, index);
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int i0,
-                             const btCollisionObjectWrapper* w1, int, int i1) override {
-      const Collider* c0 = At(w0, i0);
-      const Collider* c1 = At(w1, i1);
-      if (((c0 == a && c1 == b) || (c0 == b && c1 == a)) && p.getDistance() <= m_closestDistanceThreshold) near = true;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+      if (p.getDistance() <= m_closestDistanceThreshold) near = true;
       return 0;
     }
   } probe;
-  probe.a = &a;
-  probe.b = &b;
-  probe.standIn = standIn;
   probe.m_closestDistanceThreshold = gContactBreakingThreshold;
-  world_->contactPairTest(oa, ob, probe);
+  world_->contactPairTest(&objects[0], &objects[1], probe);
   return probe.near;
 }
 

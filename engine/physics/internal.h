@@ -46,9 +46,8 @@ struct Unit {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a compound
   bool inWorld = false;  // joined: in Bullet, or parked
   bool parked = false;   // a hollow kinematic body, joined but out of Bullet
-  bool indexStale = false;  // a batch's tree grew one by one, its grid is out of date
+  bool indexStale = false;  // a batch's children changed: its grid is out of date
   BatchGrid grid;
-  std::vector<btVector3> triangles;  // a mesh's, three corners each, in its own frame
   bool fresh = true;  // not stepped since it joined or turned kinematic: moves are jumps
   // A body's compound without children (a walker's parts while they are triggers): it can
   // touch nothing, so while kinematic it stays out of Bullet.
@@ -64,6 +63,9 @@ struct Unit {
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
   bool loose = false;
   int layer = 0;
+  // The layers of the colliders it holds, as ray casts see them; set as it joins Bullet and
+  // kept until it leaves, so the broadphase can count it by them meanwhile.
+  uint32_t rayLayers = 0;
   glm::vec3 bakedScale{1.0f};
   glm::vec3 offset{0.0f};  // a solo's centre in its object's frame, scaled
   // Just before the step, for the velocities of new contacts.
@@ -116,14 +118,13 @@ struct ContactKey {
   friend auto operator<=>(const ContactKey&, const ContactKey&) = default;
 };
 
-// A contact point found after a step.
+// Contact points found after a step: a run of one manifold's points on one pair of colliders.
 struct Touch {
   ContactKey key;
   Collider* c0;  // on the manifold's first object
   Collider* c1;
-  glm::vec3 point;
-  glm::vec3 normal;  // from c1 towards c0
-  float separation;
+  const btPersistentManifold* manifold;
+  int first, count;  // of its points
 };
 
 // A pair touching after a step.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/batch_collision.h"
 #include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal.h"
@@ -35,6 +36,7 @@ int LayerOf(const Unit& u) {
   if (u.batch) return u.layer;  // all its members are on it
   return u.collider ? u.collider->object().layer() : u.body->object().layer();
 }
+
 
 float SafeMass(float m) { return std::max(m, 1e-4f); }
 
@@ -75,12 +77,17 @@ struct PairFilter : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  physics_internal::BatchCollision::Register(*dispatcher_, *config_, batchCollisions_);
   broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // The solver's work grows with contacts times rounds: a pile of police cars around the robber
+  // settles in six, and most steps stop sooner, once a round changes the impulses by little.
+  btContactSolverInfo& solver = world_->getSolverInfo();
+  solver.m_numIterations = 6;
+  solver.m_leastSquaresResidualThreshold = 1e-3f;
   filter_ = std::make_unique<PairFilter>();
-  rayStack_ = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
   // Static objects change their bounds only when we move them.
@@ -252,29 +259,6 @@ void PhysicsWorld::Detach(Collider& c, bool rebuild) {
   if (wasPart && rebuild && rb->world_ == this) RebuildBody(*rb);
 }
 
-// Rays walk a grid over a mesh's triangles: Bullet's tree over a town's roads costs many
-// times more per ray down.
-void PhysicsWorld::IndexTriangles(Unit& u, const MeshCollider& mesh) {
-  const auto& v = mesh.vertices();
-  const auto& idx = mesh.indices();
-  const glm::vec3 scale = u.bakedScale;
-  std::vector<btVector3> low, high;
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-    if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-    const btVector3 p[3] = {ToBt(v[a] * scale), ToBt(v[b] * scale), ToBt(v[c] * scale)};
-    btVector3 lo = p[0], hi = p[0];
-    for (const btVector3& q : p) {
-      lo.setMin(q);
-      hi.setMax(q);
-      u.triangles.push_back(q);
-    }
-    low.push_back(lo);
-    high.push_back(hi);
-  }
-  u.grid.Build(std::move(low), std::move(high));
-}
-
 // ---- static batches ----
 
 void PhysicsWorld::AddBatch(StaticBatch& b) {
@@ -319,7 +303,8 @@ void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
     auto u = std::make_unique<Unit>();
     u->batch = &b;
     u->layer = layer;
-    u->shape = std::make_unique<btCompoundShape>(true);
+    // No tree over its children: its grid finds them, for rays and contacts.
+    u->shape = std::make_unique<btCompoundShape>(false);
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(u->shape.get());
     o->setUserPointer(u.get());
@@ -342,7 +327,7 @@ void PhysicsWorld::JoinBatch(Collider& c, StaticBatch& b) {
 }
 
 void PhysicsWorld::MarkStale(Unit& batch) {
-  batch.grid.Clear();  // queries walk the tree until the next sync builds it again
+  batch.grid.Clear();  // built again at the next sync, or by the first query to need it
   if (batch.indexStale) return;
   batch.indexStale = true;
   staleBatches_.push_back(&batch);
@@ -370,6 +355,7 @@ void PhysicsWorld::LeaveBatch(Collider& c) {
 void PhysicsWorld::AddUnit(Unit& u) {
   if (u.inWorld || !u.object) return;
   u.layer = LayerOf(u);
+  u.rayLayers = RayLayers(u);
   if (u.hollow && !u.collider && u.body && u.body->isKinematic()) {
     // Joined, but kept out of Bullet: its passes over the moving bodies would only visit it.
     u.inWorld = u.parked = true;
@@ -394,6 +380,14 @@ void PhysicsWorld::AddUnit(Unit& u) {
   }
   u.loose = false;
   PushBounds(u);
+}
+
+uint32_t PhysicsWorld::RayLayers(const Unit& u) {
+  if (u.batch || u.collider) return 1u << LayerOf(u);
+  // A body's parts may stand on other layers than the body.
+  uint32_t layers = 0;
+  for (const Collider* c : u.body->parts_) layers |= 1u << c->object().layer();
+  return layers;
 }
 
 void PhysicsWorld::RemoveUnit(Unit& u) {
@@ -588,7 +582,6 @@ void PhysicsWorld::BuildSolo(Collider& c) {
     o->setCollisionFlags(flags);
     u->object = std::move(o);
   }
-  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c); mesh && u->object) IndexTriangles(*u, *mesh);
   c.solo_ = std::move(u);
   PushSoloPose(c);
   AddUnit(*c.solo_);

@@ -18,11 +18,11 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
 
-template <typename T>
-class btAlignedObjectArray;
-struct btDbvtNode;
 class btCollisionObject;
+class btCollisionShape;
+class btTransform;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
@@ -32,13 +32,13 @@ namespace engine {
 
 class Collider;
 class Engine;
-class MeshCollider;
 class Rigidbody;
 class SceneObject;
 class StaticBatch;
 class Transform;
 namespace physics_internal {
 class Broadphase;
+class RayCast;
 struct Unit;
 struct PairFilter;
 struct ContactPair;
@@ -81,6 +81,7 @@ class PhysicsWorld {
   friend class Rigidbody;
   friend class Collider;
   friend class StaticBatch;
+  friend class physics_internal::RayCast;
   using Unit = physics_internal::Unit;
 
   // Told by the components' transforms.
@@ -109,6 +110,7 @@ class PhysicsWorld {
 
   // Bullet bookkeeping.
   void AddUnit(Unit& u);
+  static uint32_t RayLayers(const Unit& u);
   void RemoveUnit(Unit& u);
   void WakeTouching(const btCollisionObject* o);
   void ReaddUnit(Unit& u);
@@ -119,7 +121,6 @@ class PhysicsWorld {
   void ApplyParams(Rigidbody& rb, bool force);
   void SwitchKinematic(Rigidbody& rb);
   void BuildSolo(Collider& c);
-  static void IndexTriangles(Unit& u, const MeshCollider& mesh);
   void PushBodyPose(Rigidbody& rb);
   void PushSoloPose(Collider& c);
   void PushBounds(Unit& u);
@@ -135,11 +136,14 @@ class PhysicsWorld {
   void WriteBack();
   void CollectContacts();
   bool StillNear(const Collider& a, const Collider& b);
+  // A collider's own shape and where it stands; null when it is out of Bullet.
+  static const btCollisionShape* ShapeInWorld(const Collider& c, btTransform& pose);
   void DispatchContacts();
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> batchCollisions_;  // for pairs with a batch
   std::unique_ptr<physics_internal::Broadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -164,10 +168,10 @@ class PhysicsWorld {
   std::vector<physics_internal::ContactPair> entered_;
   // Reused by every step, so a steady one allocates nothing.
   std::vector<physics_internal::Touch> touches_;
+  std::vector<uint32_t> touchOrder_;
   std::vector<physics_internal::TouchingPair> nowTouching_;
   std::vector<physics_internal::ContactPair> dispatching_;
   std::vector<Ref<Component>> receivers_;
-  std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> rayStack_;  // walks the batches' trees
 
   Subscription stepHook_;
 };

@@ -118,12 +118,9 @@ void PhysicsWorld::Sync(bool step) {
       for (auto& u : b->units_) ReaddUnit(*u);
   }
   SyncMoved();
-  // Built one child at a time, a batch's tree is deep: rebuilt top-down for Bullet's
-  // contacts; queries use the grid.
+  // A batch's grid serves its queries and its contacts alike.
   for (Unit* u : staleBatches_) {
-    auto* compound = static_cast<btCompoundShape*>(u->shape.get());
-    if (btDbvt* tree = compound->getDynamicAabbTree()) tree->optimizeTopDown(8);
-    u->grid.Build(*compound);
+    u->grid.Build(*static_cast<btCompoundShape*>(u->shape.get()));
     u->indexStale = false;
   }
   staleBatches_.clear();
@@ -212,7 +209,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   }
   if (rebuild) RebuildBody(rb);
   ApplyParams(rb, false);
-  if (rb.object().layer() != u.layer) ReaddUnit(u);
+  if (rb.object().layer() != u.layer || RayLayers(u) != u.rayLayers) ReaddUnit(u);
 }
 
 void PhysicsWorld::SyncSolo(Collider& c, bool moved) {

@@ -1,10 +1,16 @@
 #include "engine/platform/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <system_error>
 
@@ -83,6 +89,19 @@ std::string Describe(sqlite3_stmt* s, int column) {
 
 std::string StoreName(const fs::path& file) { return file.empty() ? ":memory:" : file.string(); }
 
+// The lock a running game holds on its store, or -1. A directory the game cannot write
+// may hold no lock file: such a store is only read, so it needs none.
+int LockStore(const fs::path& file, bool& inUse) {
+  const std::string name = file.string() + ".lock";
+  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  inUse = errno == EWOULDBLOCK;
+  close(fd);
+  return -1;
+}
+
 // Looks key up; on a row of the wanted kind returns true with the value in column 1.
 bool Lookup(sqlite3_stmt* s, const fs::path& file, std::string_view key, KeyValueStore::Kind kind) {
   int rc = BindText(s, 1, key);
@@ -128,6 +147,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
 
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->file_ = file;
+  bool inUse = false;
+  store->lock_ = LockStore(file, inUse);
+  if (inUse) return OpenInUse(std::move(store));
   StoreFiles files(file);
   files.Recover();
   StoreDatabase::Attempt a = StoreDatabase::OpenWritable(file, store->db_);
@@ -166,6 +188,22 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
   }
   store->readOnly_ = a.readOnly;
   if (!store->Prepare()) return nullptr;
+  store->Watch();
+  return store;
+}
+
+// Another running game saves to this file: read what it has saved, change nothing.
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInUse(std::unique_ptr<KeyValueStore> store) {
+  const std::string name = store->file_.string();
+  store->readOnly_ = true;
+  StoreDatabase::Attempt a = StoreDatabase::OpenReadable(store->file_, store->db_);
+  if (a.outcome != Outcome::Ok) {
+    log::Error("store " + name + " is in use by another running game and cannot be read (" + a.why +
+               "): progress will not be saved");
+    return nullptr;
+  }
+  log::Error("store " + name + " is in use by another running game: progress will not be saved");
+  if (!store->Prepare()) return nullptr;
   return store;
 }
 
@@ -201,22 +239,63 @@ KeyValueStore::~KeyValueStore() {
   if (current == this) current = nullptr;
   st_.reset();  // statements first, or the close is deferred
   sqlite3_close_v2(db_);
+  if (lock_ >= 0) close(lock_);  // after the close, which may still fold the log in
+}
+
+// Notes which file the store writes, so that a deletion while the game runs is noticed.
+void KeyValueStore::Watch() {
+  struct stat st {};
+  if (!file_.empty() && !readOnly_ && stat(file_.c_str(), &st) == 0) opened_.emplace(st.st_dev, st.st_ino);
+}
+
+// Whether a write may go to the file. A file deleted or replaced since it opened stops the
+// store: the writes would go to a file nobody will read, or mix into another one.
+bool KeyValueStore::Writable() {
+  if (readOnly_ || stopped_) return false;
+  if (!opened_) return true;
+  struct stat st {};
+  const bool gone = stat(file_.c_str(), &st) != 0 ? errno == ENOENT || errno == ENOTDIR
+                                                   : std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino) != *opened_;
+  if (gone) Stop("it was deleted or replaced while the game ran");
+  return !gone;
+}
+
+// Says once why, then writes nothing more: the file keeps the last change that was whole, and
+// retrying every write (or checkpointing) on a disk that failed would only flood the log.
+void KeyValueStore::Stop(const std::string& why) {
+  if (stopped_) return;
+  stopped_ = true;
+  log::Error("store " + StoreName(file_) + ": " + why + "; the game plays on, but progress will not be saved until the next start");
+  // Nor at the close: the log holds every commit, and the next start replays it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 // Steps a bound write statement to its end; the write is committed when this returns true.
 // The message is only built on failure: this is the hot path of every save. A store that
-// cannot be written said so once when it opened.
+// cannot be written said so once when it opened, or when it stopped.
 bool KeyValueStore::Finish(sqlite3_stmt* s, int bindRc, std::string_view action,
                            std::optional<std::string_view> key) {
   ResetOnExit reset(s);
+  if (batchFailed_) return false;  // the change is lost already: none of it is stored
+  if (!Writable()) {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+  }
   int rc = bindRc == SQLITE_OK ? sqlite3_step(s) : bindRc;
-  if (rc == SQLITE_DONE) return true;
-  if (readOnly_) return false;
+  if (rc == SQLITE_DONE) {
+    if (batchDepth_ > 0) batchWrote_ = true;
+    else if (commitHook_) commitHook_();
+    return true;
+  }
+  if (batchDepth_ > 0) batchFailed_ = true;
   std::string what(action);
   if (key) what += " '" + std::string(*key) + "'";
-  log::Error("store " + StoreName(file_) + ": cannot " + what + ": " +
-             (bindRc != SQLITE_OK ? sqlite3_errstr(bindRc) : sqlite3_errmsg(db_)));
+  Stop("cannot " + what + ": " + (bindRc != SQLITE_OK ? sqlite3_errstr(bindRc) : sqlite3_errmsg(db_)));
   return false;
+}
+
+bool KeyValueStore::StepWrite(sqlite3_stmt* s, int bindRc, std::string_view what) {
+  return Finish(s, bindRc, what, std::nullopt);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -291,13 +370,64 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 bool KeyValueStore::DeleteAll() { return Finish(st_->eraseAll.get(), SQLITE_OK, "delete all keys", std::nullopt); }
 
 void KeyValueStore::Checkpoint() {
-  if (file_.empty() || readOnly_) return;
+  if (file_.empty() || batchDepth_ > 0 || !Writable()) return;
   // TRUNCATE: the game is this file's only connection, so it never waits on readers, and it
   // leaves a zero-length log, so everything saved is in store.db alone when the OS kills us
   // in the background.
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc != SQLITE_OK)
-    log::Warning("store " + file_.string() + ": checkpoint failed: " + sqlite3_errmsg(db_));
+  if (rc == SQLITE_OK) return;
+  const std::string why = std::string("checkpoint failed: ") + sqlite3_errmsg(db_);
+  // A reader (a dump) in the way: the next quiet moment folds it in. Anything else is the disk.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) log::Warning("store " + file_.string() + ": " + why);
+  else Stop(why);
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {
+  if (store_) store_->BeginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+  if (store_) store_->EndBatch(std::uncaught_exceptions() == exceptions_);
+}
+
+void KeyValueStore::BeginBatch() {
+  if (batchDepth_++ > 0 || !Saving()) return;
+  // Deferred: a batch that writes nothing (a reward that pays only in the scene, a whole
+  // record read) takes no lock and touches no file.
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  // Written one by one, a change could be stored in part: better not at all.
+  log::Error("store " + StoreName(file_) + ": cannot begin a change: " + sqlite3_errmsg(db_));
+  batchFailed_ = true;
+}
+
+void KeyValueStore::EndBatch(bool commit) {
+  // An inner batch cut short by an exception takes the whole change with it.
+  if (!commit) batchFailed_ = true;
+  if (--batchDepth_ > 0) return;
+  const bool open = !sqlite3_get_autocommit(db_);
+  if (open && !batchFailed_ && Writable()) {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      batchFailed_ = true;
+      Stop(std::string("cannot commit a change: ") + sqlite3_errmsg(db_));
+    } else if (batchWrote_ && commitHook_) {
+      commitHook_();
+    }
+  }
+  // A stopped store or a failed write loses the whole change; some failures end the
+  // transaction themselves, and a rollback without one would only fail.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  batchFailed_ = false;
+  batchWrote_ = false;
+}
+
+void KeyValueStore::SetStatementHook(std::function<void(std::string_view sql)> hook) {
+  statementHook_ = std::move(hook);
+  auto profile = [](unsigned, void* self, void* statement, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    static_cast<KeyValueStore*>(self)->statementHook_(sql ? sql : "");
+    return 0;
+  };
+  sqlite3_trace_v2(db_, statementHook_ ? SQLITE_TRACE_PROFILE : 0, statementHook_ ? +profile : nullptr, this);
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::All() const {

@@ -213,6 +213,8 @@ void LocalPublisher::Deliver() {
   due.swap(pending_);
   const AdReward reward{"reward", 1};
   for (const Ending& e : due) {
+    // All that one advertisement pays, whichever handlers pay it, is one change of the game.
+    KeyValueStore::Batch change(store_);
     if (e.paid) rewardReceived.Invoke(e.info.adUnitId, reward, e.info, e.purpose);
     rewardedClosed.Invoke(e.info.adUnitId, e.info);
   }
@@ -248,7 +250,7 @@ void LocalPublisher::ReportUnlock(std::string_view contentId, int condition) {
 
 void LocalPublisher::Write(std::string_view kind, const std::string& args) {
   log::Info("report " + Str(kind) + " " + args);
-  sqlite3* db = store_ ? store_->Handle() : nullptr;
+  sqlite3* db = store_ && store_->Saving() ? store_->Handle() : nullptr;
   if (!db) return;
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db, "INSERT INTO reports(time, kind, args) VALUES(?1, ?2, ?3)", -1, &s, nullptr);
@@ -256,8 +258,7 @@ void LocalPublisher::Write(std::string_view kind, const std::string& args) {
   if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 1, time.c_str(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
   if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
   if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 3, args.c_str(), static_cast<int>(args.size()), SQLITE_TRANSIENT);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE) log::Error("cannot save the report " + Str(kind) + ": " + sqlite3_errmsg(db));
+  store_->StepWrite(s, rc, "save the report " + Str(kind));
   sqlite3_finalize(s);
 }
 

@@ -225,7 +225,9 @@ Attempt OpenCopy(const StoreFiles& files, sqlite3*& db) {
 
 bool StoreDatabase::CannotWrite(int code) {
   code &= 0xff;
-  return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
+  // A full disk or failing I/O (the log's index cannot be made) leaves the file as it was.
+  return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH ||
+         code == SQLITE_IOERR || code == SQLITE_FULL;
 }
 
 Attempt StoreDatabase::OpenWritable(const fs::path& file, sqlite3*& db) {

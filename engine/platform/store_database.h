@@ -30,7 +30,8 @@ class StoreDatabase {
   // connection fail.
   static Attempt OpenReadable(const std::filesystem::path& file, sqlite3*& db);
 
-  // The failure means the file or its directory cannot be written, not that it is broken.
+  // The failure means the file or its directory cannot be written (read-only, no room, I/O
+  // errors), not that it is broken.
   static bool CannotWrite(int code);
 };
 

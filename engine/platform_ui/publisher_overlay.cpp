@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -20,7 +21,10 @@ SceneObject& CanvasRoot(Scene& scene, const char* name, int sortingOrder) {
   o.AddComponent<RectTransform>();
   Canvas& canvas = o.AddComponent<Canvas>();
   canvas.sortingOrder = sortingOrder;
-  canvas.matchOnWiderScreens = 1.0f;  // as the game's own canvases, so the banner keeps its place under them
+  // As the game's own canvases (the width on a narrow screen, the height on a wide one), so
+  // the banner keeps its place under them.
+  canvas.matchWidthOrHeight = 0.0f;
+  canvas.matchOnWiderScreens = 1.0f;
   return o;
 }
 
@@ -95,7 +99,7 @@ void PublisherOverlay::BuildPanel() {
   Label(title.object(), "ADVERTISEMENT", 96);
   RectTransform& count = Widget(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 260});
   countdown_ = Label(count.object(), "", 200);
-  RectTransform& close = Widget(root, "Close", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 130});
+  RectTransform& close = Widget(root, "Close", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 150});
   Fill(close.object(), {0.35f, 0.35f, 0.4f, 1}, true);
   closeButton_ = close.object().AddComponent<Button>();
   closeClick_ = closeButton_->onClick.Add([this] { publisher_.Close(); });
@@ -107,8 +111,10 @@ void PublisherOverlay::BuildPanel() {
 
 void PublisherOverlay::BuildBanner() {
   SceneObject& root = CanvasRoot(Overlay(), "Banner", BannerSortingOrder);
-  RectTransform& strip = Widget(root, "Strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 140});
+  // A phone's banner: 50 dp, a third of an inch, on the narrowest common phone.
+  RectTransform& strip = Widget(root, "Strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
   Fill(strip.object(), {0.2f, 0.2f, 0.24f, 1}, true);  // a banner takes its own taps
+  strip.object().AddComponent<ScreenCover>();  // and the game's controls keep above it
   RectTransform& text = Widget(strip.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Label(text.object(), "ADVERTISEMENT", 48);
   banner_ = root;

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/vehicle/car_controller.h"
 
 namespace engine {
@@ -257,6 +258,15 @@ void AIDriver::ChooseSpeed() {
     } else if (courseEndsRoute_) {
       wanted = std::min(wanted, std::sqrt(2 * a * std::max(0.0f, s - waypointRadius * 0.5f)));
     }
+  }
+  if (mode_ == Mode::Chase && keepBack > 0 && target_ != nullptr) {
+    const Rigidbody* body = target_->GetComponent<Rigidbody>();
+    const float theirs = body ? glm::length(body->velocity()) : 0;
+    const float gap = FlatDistance(transform().position(), target_->transform().position()) - keepBack;
+    // Too far, close in no faster than it can brake to the target's speed at the distance;
+    // too near, drop back.
+    const float limit = gap >= 0 ? std::sqrt(theirs * theirs + 2 * a * gap) : theirs + keepBackGain * gap;
+    wanted = std::min(wanted, std::max(0.0f, limit));
   }
   // The arc the car is on now: no faster than the tyres can hold it.
   if (curvature_ > 1e-4f) wanted = std::min(wanted, std::sqrt(maxLateralAcceleration / curvature_));

@@ -35,6 +35,11 @@ class AIDriver : public Component {
   // towards the outside of the turn, as far as the road allows.
   float cornerOffset = 2.5f;
   float ramDistance = 12;         // chase: nearer than this, aim straight at the target
+  // Chase: metres across the ground to hold behind the target (0: drive into it), closing in
+  // with the braking it plans with; each metre too near asks keepBackGain m/s less than the
+  // target's speed.
+  float keepBack = 0;
+  float keepBackGain = 1;
   float stuckSpeed = 1;           // m/s: slower than this while pressing on...
   float stuckTime = 1.5f;         // ...for this many seconds is stuck
   float recoverTime = 1.2f;       // seconds of reversing to get free

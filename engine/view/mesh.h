@@ -16,6 +16,9 @@ struct Mesh {
   std::vector<glm::vec3> normals;
   std::vector<Color> colors;
   std::vector<uint32_t> indices;
+  // A house whose first twelve triangles are its unit cube: drawn faded, only that cube is
+  // drawn, its faces clear and its edges kept, so the view through it keeps its contrast.
+  bool fadesToEdges = false;
 
   size_t vertexCount() const { return positions.size(); }
   size_t triangleCount() const { return indices.size() / 3; }

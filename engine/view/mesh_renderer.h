@@ -15,6 +15,9 @@ class MeshRenderer : public Component {
   std::string mesh = "box";
   Color color = Color::White();
   bool castShadows = true;
+  // Drawn after the rest of the view, over whatever stands in front of it (a marker that
+  // must never be hidden); these sort far to near among themselves.
+  bool onTop = false;
 };
 
 }  // namespace engine

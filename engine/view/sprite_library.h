@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -29,16 +30,27 @@ struct Sprite {
   std::vector<SpriteShape> shapes;
 };
 
-// Sprites by name. An unknown name draws a plain rect in the image's colour. Main thread.
+// Sprites by name. Main thread.
 class SpriteLibrary {
  public:
   static SpriteLibrary& Shared();
   void Add(std::string name, Sprite sprite);
+  bool Contains(std::string_view name) const;
+  // The sprite to draw for a name. A name nobody added gets a magenta and black checkerboard,
+  // which no picture of the game uses, and one log line the first time: a missing picture is
+  // seen and heard of, never a quiet white box. Empty names (plain rects) get nullptr.
   const Sprite* Find(std::string_view name) const;
+  // The checkerboard, for tests to tell it from a drawn sprite.
+  static const Sprite& Missing();
   size_t size() const { return sprites_.size(); }
 
  private:
-  std::unordered_map<std::string, Sprite> sprites_;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
+  mutable std::unordered_set<std::string, Hash, std::equal_to<>> reported_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Turns its object to look at the robber's driver, upright; the scene calls it.
+// Turns its object to look at the robber's driver, upright, when a scene calls it. None of our
+// scenes carries it yet: the aim overlay rides on the robber by itself.
 #include "engine/core/component.h"
 #include "engine/view/animator.h"
 #include "game/vehicles/robber_car.h"

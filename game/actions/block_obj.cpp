@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/input/pointer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/view/camera.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/actions/block_timer.h"
-#include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/view/camera_forwarding.h"
 
 namespace pursuit {
@@ -24,14 +23,12 @@ void BlockObj::Awake() {
 }
 
 void BlockObj::OnPointerDrag(const engine::PointerEvent& e) {
-  ChaseShell* shell = ChaseShell::Current();
-  BlockTimer* window = shell ? shell->BlockWindow() : nullptr;
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr;
+  CameraForwarding* follow = ChaseCameraOf(chaseCamera);
   engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!window || !window->isGoing || !camera) return;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(camera->ScreenPointToRay(e.position), hit, 100, engine::Layers::Mask({"Ground", "Road"})))
+  if (!engine::Physics::Raycast(camera->ScreenPointToRay(e.position), hit, 100, GameLayers::GroundAndRoad))
     return;
   glm::vec3 at = hit.point;
   if (glm::distance(at, startPosition) > maxDist) at = startPosition + glm::normalize(at - startPosition) * maxDist;

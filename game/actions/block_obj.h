@@ -6,6 +6,8 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/support_units_port.h"
 
 namespace engine {
 class MeshRenderer;
@@ -25,6 +27,8 @@ class BlockObj : public engine::Component {
   engine::Ref<engine::Rigidbody> rb;
   glm::vec3 startPosition{0.0f};
   float startRotationY = 0;  // degrees
+  engine::Ref<SupportUnitsPort> supportUnits;  // the roadblock window it may be dragged in
+  engine::Ref<ChaseCameraPort> chaseCamera;    // the drag is cast from it
 
   void Awake() override;
   void OnPointerDrag(const engine::PointerEvent& e) override;

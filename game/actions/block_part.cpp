@@ -10,7 +10,6 @@
 #include "engine/view/mesh_renderer.h"
 #include "game/actions/blocks.h"
 #include "game/actions/skid.h"
-#include "game/shell/chase_shell.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
@@ -40,8 +39,7 @@ void BlockPart::OnTriggerEnter(engine::Collider& other) {
   if (Parent) Parent->Activate(robber);
   if (type != BlockType::Mines) return;
   BoomEffect();
-  ChaseShell* shell = ChaseShell::Current();
-  if (const engine::Template* particle = shell ? shell->ShootParticleTemplate() : nullptr) {
+  if (const engine::Template* particle = templates ? templates->ShootParticleTemplate() : nullptr) {
     engine::SceneObject& fx = engine::Instantiate(*particle, transform().position(), glm::quat(1, 0, 0, 0),
                                                   robber ? &robber->transform() : nullptr);
     fx.transform().SetRotation(glm::rotation(glm::vec3(0, 1, 0), transform().up()));

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/actions/block_type.h"
+#include "game/shell/unit_templates_port.h"
 
 namespace engine {
 class Collider;
@@ -24,6 +25,7 @@ class BlockPart : public engine::Component {
   engine::Ref<engine::MeshRenderer> mesh;
   engine::Ref<engine::Collider> collider;
   bool actavated = false;
+  engine::Ref<UnitTemplatesPort> templates;  // the hit effect of a mine that goes off
 
   void Awake() override;
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_agent.h"
@@ -13,7 +12,8 @@
 #include "engine/view/camera.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_slot.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
@@ -21,23 +21,14 @@
 namespace pursuit {
 namespace {
 
-CameraForwarding* ChaseCamera() {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  return units ? units->Camera.Get() : nullptr;
-}
-
-bool TutorialRunning() {
-  ChaseShell* shell = ChaseShell::Current();
-  return shell && shell->TutorialRunning();
-}
-
 glm::vec3 UnitOrZero(glm::vec3 v) {
   float len = glm::length(v);
   return len > 1e-5f ? v / len : glm::vec3(0.0f);
 }
 
 }  // namespace
+
+bool BlockTimer::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
 
 void BlockTimer::StartTimer() {
   TimerRob::StartTimer();
@@ -47,15 +38,14 @@ void BlockTimer::StartTimer() {
   bool ground = engine::Physics::Raycast(centre, {0, -1, 0}, down);
   if (ground) centre.y = down.point.y;
   start_pos = centre;
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (units && units->blockEffect) {
     glm::vec3 at = start_pos + (ground ? down.normal : glm::vec3(0.0f));
     effect = engine::Instantiate(*units->blockEffect, at, glm::quat(1, 0, 0, 0));
   }
   writtenScale_ = TutorialRunning() ? 0.0f : timeScale;
   engine::Time::timeScale = writtenScale_;
-  if (CameraForwarding* camera = ChaseCamera()) {
+  if (CameraForwarding* camera = ChaseCameraOf(chaseCamera)) {
     RobberCar* robber = Car::Robber.Get();
     camera->offset = start_pos - (robber ? robber->position() : start_pos);
     camera->TargetFOV = fovOnBlock;
@@ -89,20 +79,20 @@ void BlockTimer::ShowCount() {
 
 void BlockTimer::Update() {
   if (!TutorialRunning()) TimerRob::Update();
-  if (!isGoing || !engine::Input::GetButtonDown("Fire1") || BlockCount >= startBlockCount) return;
-  CameraForwarding* follow = ChaseCamera();
+  if (!isGoing || !engine::Input::GetButtonDown(engine::Input::PrimaryButton) || BlockCount >= startBlockCount) return;
+  CameraForwarding* follow = ChaseCameraOf(chaseCamera);
   engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!camera) return;
   glm::vec3 pointer = engine::Input::mousePosition();
   engine::RaycastHit hit;
-  static const uint32_t ground = engine::Layers::Mask({"Road", "Ground"});
+  constexpr uint32_t ground = GameLayers::GroundAndRoad;
   if (!engine::Physics::Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), hit, 100, ground)) return;
   if (CanPlaceAt(hit.point)) SpawnBlock(hit);
 }
 
 bool BlockTimer::CanPlaceAt(glm::vec3 point) const {
   if (glm::distance(point, start_pos) > spawnRadius) return false;
-  return !engine::Physics::CheckSphere(point, spawnCheckRadius, engine::Layers::Mask({"Car"}));
+  return !engine::Physics::CheckSphere(point, spawnCheckRadius, GameLayers::Mask(GameLayers::Car));
 }
 
 void BlockTimer::SpawnBlock(const engine::RaycastHit& rayHit) {
@@ -110,9 +100,8 @@ void BlockTimer::SpawnBlock(const engine::RaycastHit& rayHit) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::PLACE_BARRIER);
   BlockCount += 1;
   if (countBlockText) countBlockText->text = std::to_string(BlockCount) + "/" + std::to_string(startBlockCount);
-  ChaseShell* shell = ChaseShell::Current();
-  PlayerActionsCollection* catalogue = shell ? shell->Catalogue() : nullptr;
-  PlayerAction* action = catalogue ? catalogue->GetActiveAction(2) : nullptr;
+  PlayerActionsCollection* catalogue = actionBar ? actionBar->Catalogue() : nullptr;
+  PlayerAction* action = catalogue ? catalogue->GetActiveAction(ActionSlot::Roadblock) : nullptr;
   if (action && action->Template) {
     engine::SceneObject& block = engine::Instantiate(*action->Template, rayHit.point + glm::vec3(0, 0.6f, 0),
                                                      glm::quat(1, 0, 0, 0));
@@ -126,13 +115,12 @@ void BlockTimer::SpawnBlock(const engine::RaycastHit& rayHit) {
 void BlockTimer::TimerOut() {
   TimerRob::TimerOut();
   isGoing = false;
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell && shell->TutorPresent()) shell->TutorNextStep();
+  if (tutorial && tutorial->TutorPresent()) tutorial->TutorNextStep();
   if (countBlockText) countBlockText->object().SetActive(false);
   BlockCount = 0;
   if (effect) engine().Destroy(*effect);
   effect.Reset();
-  if (CameraForwarding* camera = ChaseCamera()) {
+  if (CameraForwarding* camera = ChaseCameraOf(chaseCamera)) {
     camera->offset = glm::vec3(0.0f);
     camera->TargetFOV = camera->startFOV;
   }
@@ -140,7 +128,7 @@ void BlockTimer::TimerOut() {
   // paused the chase meanwhile ends its pause itself.
   if (engine::Time::timeScale == writtenScale_) engine::Time::timeScale = 1;
   writtenScale_ = -1;
-  if (shell) shell->RestoreButtons(-1);
+  if (actionBar) actionBar->RestoreButtons(-1);
 }
 
 }  // namespace pursuit

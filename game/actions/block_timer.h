@@ -6,7 +6,11 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/support_units_port.h"
 #include "game/shell/timer_rob.h"
+#include "game/shell/tutorial_port.h"
 
 namespace pursuit {
 
@@ -22,6 +26,10 @@ class BlockTimer : public TimerRob {
   int BlockCount = 0;
   glm::vec3 start_pos{0.0f};
   engine::Ref<engine::SceneObject> effect;
+  engine::Ref<ChaseCameraPort> chaseCamera;    // shifted onto the spot; the taps are cast from it
+  engine::Ref<SupportUnitsPort> supportUnits;  // the level's marker for the spot
+  engine::Ref<TutorialPort> tutorial;          // time stands still during the tutorial
+  engine::Ref<ActionBarPort> actionBar;        // the chosen roadblock, and the buttons given back
 
   void StartTimer() override;
   void TimerOut() override;
@@ -33,6 +41,7 @@ class BlockTimer : public TimerRob {
  private:
   glm::vec3 PlacementCentre() const;
   void ShowCount();
+  bool TutorialRunning() const;
   float writtenScale_ = -1;  // the time scale this window set, while it is open
 };
 

@@ -1,9 +1,9 @@
 #include "game/actions/buttons.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -17,99 +17,112 @@
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_slot.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
-namespace {
 
-PlayerAction* ActiveAction(ChaseShell& shell, int type) {
-  PlayerActionsCollection* catalogue = shell.Catalogue();
+PlayerAction* Buttons::ActiveAction(int type) const {
+  PlayerActionsCollection* catalogue = actionBar ? actionBar->Catalogue() : nullptr;
   return catalogue ? catalogue->GetActiveAction(type) : nullptr;
 }
 
-}  // namespace
+bool Buttons::TutorialRunning() const { return tutorial && tutorial->TutorialRunning(); }
+
+void Buttons::Spend(const PlayerAction& action) {
+  if (energy) energy->UpdateEnergy(-static_cast<float>(action.Price));
+}
 
 void Buttons::Start() {
   reward_ = SubscribeRewardReceived(
       [this](const std::string&, const engine::AdReward&, const engine::AdInfo&, AdRewardType type) {
         if (type != AdRewardType::panzer) return;
         engine::Time::timeScale = 1;
-        SpawnCop(3, GetSpawnPos());
+        SpawnCop(ActionSlot::Tank, GetSpawnPos());
       });
-  closed_ = SubscribeRewardedClosed([](const std::string&, const engine::AdInfo&) { engine::Time::timeScale = 1; });
+  closed_ = SubscribeRewardedClosed([this](const std::string&, const engine::AdInfo&) {
+    engine::Time::timeScale = 1;
+    // Skipped, the tank's advertisement brings no car, whose spawning would give the police
+    // button back.
+    if (std::exchange(tankAdShown_, false) && actionBar) actionBar->RestoreButtons(0);
+  });
 }
 
 void Buttons::ButtonClick(int button) {
-  ChaseShell* shell = ChaseShell::Current();
-  if (!shell || button < 0 || button > 3) return;
-  PlayerAction* action = ActiveAction(*shell, button);
+  if (!actionBar || button < 0 || button >= ActionSlot::Count) return;
+  PlayerAction* action = ActiveAction(button);
   RobberCar* robber = Car::Robber.Get();
-  if (!action || !action->Enable() || !shell->BtnIsActive(button) || !robber || robber->Health <= 0) return;
+  if (!action || !action->Enable() || !actionBar->BtnIsActive(button) || !robber || robber->Health <= 0) return;
   switch (button) {
-    case 0:
+    case ActionSlot::PoliceCar:
       if (copCount[0] >= maxCop[0]) return;
-      shell->RestoreButtons(0);
-      shell->BtnSetActive(0, false, false);
-      SpawnCop(0, GetSpawnPos());
+      actionBar->RestoreButtons(0);
+      actionBar->BtnSetActive(0, false, false);
+      // Only this press completes the tutorial's police step, not a car that comes otherwise.
+      if (TutorialRunning()) tutorial->TutorNextStep();
+      SpawnCop(ActionSlot::PoliceCar, GetSpawnPos());
       break;
-    case 1:
+    case ActionSlot::Shooting:
       ShootingAction(*action);
       break;
-    case 2:
-      if (shell->TutorialRunning()) {
-        shell->TutorNextStep();
-        shell->HideTutorPrompt(false, true);
+    case ActionSlot::Roadblock:
+      if (TutorialRunning()) {
+        tutorial->TutorNextStep();
+        tutorial->HideTutorPrompt(false, true);
       }
-      shell->UpdateEnergy(-static_cast<float>(action->Price));
-      if (BlockTimer* window = shell->BlockWindow()) window->StartTimer();
-      shell->DisableButtons();
+      Spend(*action);
+      if (BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr) window->StartTimer();
+      actionBar->DisableButtons();
       break;
-    case 3:
-      // The chase pauses behind the advertisement; no energy is charged for the tank.
-      if (IsRewardedReady()) engine::Time::timeScale = 0;
+    case ActionSlot::Tank: {
+      // The chase pauses behind the advertisement; no energy is charged for the tank. A request
+      // refused, with none to show, leaves the bar as it was.
+      const bool shown = IsRewardedReady();
+      if (shown) engine::Time::timeScale = 0;
       if (AdsHelper* ads = AdsHelper::Instance()) ads->ShowRewarded(AdRewardType::panzer);
-      shell->RestoreButtons(0);
-      shell->RestoreButtons(1);
-      shell->BtnSetActive(0, false, false);
+      if (!shown) return;
+      actionBar->RestoreButtons(0);
+      actionBar->RestoreButtons(1);
+      actionBar->BtnSetActive(0, false, false);
+      tankAdShown_ = true;
       break;
+    }
   }
 }
 
 void Buttons::ShootingAction(PlayerAction& action) {
-  ChaseShell* shell = ChaseShell::Current();
-  if (!shell) return;
-  if (shell->TutorialRunning()) {
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
+  const bool rocket = action.ActionType != ActionType::Summon && action.Type.y != 0;
+  // The button shows the last rocket not ready yet: a press costs nothing.
+  if (rocket && units && units->Rocket && !units->Rocket->Ready()) return;
+  if (TutorialRunning()) {
     engine::Time::timeScale = 1;
-    shell->HideTutorPrompt(true, true);
+    tutorial->HideTutorPrompt(true, true);
   }
-  shell->UpdateEnergy(-static_cast<float>(action.Price));
+  Spend(action);
   if (action.ActionType == ActionType::Summon) {
     StartHelicopter(action);
     return;
   }
   engine::log::Info("RRR: No Summon");
-  LevelUnits* units = shell->Units();
   if (!units) return;
-  const bool rocket = action.Type.y != 0;
   if (rocket) {
     if (!units->Rocket) {
       engine::log::Info("RRR: Instantiate");
       if (action.Template) units->Rocket = engine::Instantiate(*action.Template).GetComponent<Rocket>();
     }
-    // The price stays paid for a press while the last rocket is still on its way.
-    if (!units->Rocket || !units->Rocket->Ready()) return;
+    if (!units->Rocket) return;
   }
   engine::log::Info("RRR: SetActiveSniper");
   if (Sniper* sniper = units->Sniper.Get()) sniper->SetActiveSniper(true, rocket ? ShootMode::Rocket : ShootMode::Sniper);
-  shell->DisableButtons();
+  if (actionBar) actionBar->DisableButtons();
 }
 
 void Buttons::StartHelicopter(PlayerAction& action) {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
+  LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
   if (!units) return;
   if (!units->Helicopter && action.Template) {
     RobberCar* robber = Car::Robber.Get();
@@ -126,9 +139,9 @@ void Buttons::SpawnTank() {
 
 engine::Routine Buttons::Restore12() {
   co_await engine::WaitSeconds(diactiveTime12WhenPressed);
-  if (ChaseShell* shell = ChaseShell::Current()) {
-    shell->RestoreButtons(0);
-    shell->RestoreButtons(1);
+  if (actionBar) {
+    actionBar->RestoreButtons(0);
+    actionBar->RestoreButtons(1);
   }
 }
 
@@ -140,36 +153,43 @@ glm::vec3 Buttons::GetSpawnPos() const {
   const float d = distStep;
   const glm::vec2 grid[6] = {{-1.5f * d, 0}, {-1.5f * d, d}, {-1.5f * d, -d},
                              {-2.5f * d, 0}, {-2.5f * d, d}, {-2.5f * d, -d}};
-  const uint32_t ground = engine::Layers::Mask({"Ground", "Road"});
-  const uint32_t cars = engine::Layers::Mask({"Car"});
-  for (glm::vec2 g : grid) {
-    glm::vec3 origin = P + F * g.x + R * g.y;
+  constexpr uint32_t ground = GameLayers::GroundAndRoad;
+  constexpr uint32_t cars = GameLayers::Mask(GameLayers::Car);
+  glm::vec3 spawn;
+  auto free = [&](glm::vec3 origin) {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, {0, -1, 0}, hit, 10, ground)) continue;
-    if (engine::Physics::CheckSphere(hit.point, spawnCheckRadius, cars)) continue;
-    return hit.point + glm::vec3(0, 1, 0);
-  }
+    if (!engine::Physics::Raycast(origin, {0, -1, 0}, hit, 10, ground)) return false;
+    if (engine::Physics::CheckSphere(hit.point, spawnCheckRadius, cars)) return false;
+    spawn = hit.point + glm::vec3(0, 1, 0);
+    return true;
+  };
+  for (glm::vec2 g : grid)
+    if (free(P + F * g.x + R * g.y)) return spawn;
+  // The grid full (cars called together stand in it until they catch up): further back on
+  // the robber's line, where a car does not land on another.
+  for (float back : {3.5f, 4.5f})
+    if (free(P - F * (back * d))) return spawn;
   // Nothing free: straight behind the robber, 2.5 steps back, at its height.
   return P + F * (-2.5f * d);
 }
 
 void Buttons::SpawnCop(int cop, glm::vec3 spawnPos) {
-  ChaseShell* shell = ChaseShell::Current();
   RobberCar* robber = Car::Robber.Get();
-  if (!shell || !robber) return;
-  if (shell->TutorialRunning()) shell->TutorNextStep();
-  if (shell->TutorTimerLoseShowing()) shell->TutorTimerLoseHide();
-  PlayerAction* action = ActiveAction(*shell, cop);
+  if (!actionBar || !robber) return;
+  if (tutorial && tutorial->TutorTimerLoseShowing()) tutorial->TutorTimerLoseHide();
+  PlayerAction* action = ActiveAction(cop);
   if (!action) return;
-  if (cop != 3) shell->UpdateEnergy(-static_cast<float>(action->Price));
-  shell->RestoreButtons(-1);
+  if (cop != ActionSlot::Tank) Spend(*action);
+  actionBar->RestoreButtons(-1);
   if (!action->Template) {
     engine::log::Warning("no template for " + action->ToString());
     return;
   }
   engine::SceneObject& car = engine::Instantiate(*action->Template, spawnPos, robber->transform().rotation());
-  if (PoliceCar* police = car.GetComponent<PoliceCar>())
+  if (PoliceCar* police = car.GetComponent<PoliceCar>()) {
     police->startVel = robber->rb ? glm::length(robber->rb->velocity()) : 0;
+    police->CountIn();
+  }
   if (puffEffect) engine::Instantiate(*puffEffect, &car.transform());
   Haptics::Light();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::POLICE_CAR);

@@ -10,6 +10,10 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/energy_port.h"
+#include "game/shell/support_units_port.h"
+#include "game/shell/tutorial_port.h"
 
 namespace engine {
 class Template;
@@ -31,6 +35,10 @@ class Buttons : public engine::Component {
   std::array<int, 2> maxCop{4, 3};
   engine::Ref<engine::SceneObject> effect;
   std::array<int, 2> copCount{0, 0};  // 0: police cars alive
+  engine::Ref<ActionBarPort> actionBar;  // the catalogue and the buttons' states; nothing acts without it
+  engine::Ref<EnergyPort> energy;        // what a press is paid from
+  engine::Ref<TutorialPort> tutorial;
+  engine::Ref<SupportUnitsPort> supportUnits;  // the level's units and the roadblock window
 
   void Start() override;
 
@@ -44,8 +52,12 @@ class Buttons : public engine::Component {
 
  private:
   void ShootingAction(PlayerAction& action);
+  PlayerAction* ActiveAction(int type) const;
+  bool TutorialRunning() const;
+  void Spend(const PlayerAction& action);
   engine::Subscription reward_;
   engine::Subscription closed_;
+  bool tankAdShown_ = false;  // the tank's advertisement shows, the police button greyed for it
 };
 
 }  // namespace pursuit

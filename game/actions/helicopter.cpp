@@ -4,13 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/templates.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/robber_car.h"
 
@@ -55,10 +54,12 @@ void Helicopter::SetState(HelicopterState s) {
       droning_ = true;
       break;
     case HelicopterState::fire:
+      if (ChaseOver()) break;
       Play(SoundCollection::BURST_SHOOT_LOOP);
+      bursting_ = true;
       break;
     case HelicopterState::goaway:
-      Stop(SoundCollection::BURST_SHOOT_LOOP);
+      StopBurst();
       break;
     default:
       break;
@@ -66,6 +67,13 @@ void Helicopter::SetState(HelicopterState s) {
 }
 
 void Helicopter::Start() { StartRoutine(ShootTimer()); }
+
+bool Helicopter::ChaseLost() const { return chaseCamera && chaseCamera->ChaseLost(); }
+
+bool Helicopter::ChaseOver() const {
+  RobberCar* robber = Car::Robber.Get();
+  return ChaseLost() || !robber || robber->Health <= 0;
+}
 
 void Helicopter::CallOn() {
   if (!car) car = Car::Robber;
@@ -85,14 +93,16 @@ engine::Routine Helicopter::WorkTime() {
 engine::Routine Helicopter::ShootTimer() {
   co_await engine::WaitSeconds(0.5);
   for (;;) {
-    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
+    if (ChaseOver()) co_return;
     co_await engine::WaitSeconds(shootTimer);
-    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
+    // No burst at a robber caught during the wait.
+    if (ChaseOver()) co_return;
     if (_state == HelicopterState::fire) ShootEffect();
   }
 }
 
 void Helicopter::Update() {
+  if (bursting_ && ChaseOver()) StopBurst();
   Move();
   SetHeight();
   Rotation();
@@ -142,6 +152,11 @@ void Helicopter::StopDrone() {
   if (!droning_) return;
   droning_ = false;
   Stop(SoundCollection::HELICOPTER);
+  StopBurst();
+}
+
+void Helicopter::StopBurst() {
+  bursting_ = false;
   Stop(SoundCollection::BURST_SHOOT_LOOP);
 }
 
@@ -166,8 +181,7 @@ void Helicopter::LookAtCar() {
 }
 
 bool Helicopter::Probe(glm::vec3 direction) const {
-  static const uint32_t ground = engine::Layers::Mask({"Ground", "Road"});
-  return engine::Physics::Raycast(transform().position(), direction, 35, ground);
+  return engine::Physics::Raycast(transform().position(), direction, 35, GameLayers::GroundAndRoad);
 }
 bool Helicopter::CheckForwardRoadAndGround() const { return Probe(transform().forward()); }
 bool Helicopter::CheckLeftRoadAndGround() const { return Probe(-transform().right()); }
@@ -201,8 +215,7 @@ void Helicopter::Rotation() {
 
 void Helicopter::ShootEffect() {
   RobberCar* robber = Car::Robber.Get();
-  ChaseShell* shell = ChaseShell::Current();
-  const engine::Template* bullet = shell ? shell->BulletTemplate() : nullptr;
+  const engine::Template* bullet = templates ? templates->BulletTemplate() : nullptr;
   if (bullet && bulletOut && robber) {
     glm::vec3 from = bulletOut->transform().position();
     engine::SceneObject& b = engine::Instantiate(*bullet, from, glm::quat(1, 0, 0, 0));

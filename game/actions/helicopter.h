@@ -8,6 +8,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/unit_templates_port.h"
 
 namespace pursuit {
 
@@ -31,6 +33,8 @@ class Helicopter : public engine::Component {
   float height = 0;
   float offsetHeight = 0;
   float rotateX = 0;
+  engine::Ref<ChaseCameraPort> chaseCamera;  // no bursts once the chase is lost
+  engine::Ref<UnitTemplatesPort> templates;  // its bullets
 
   HelicopterState State() const { return _state; }
   void SetState(HelicopterState s);
@@ -58,11 +62,15 @@ class Helicopter : public engine::Component {
   bool CheckRightRoadAndGround() const;
   void Hide();
   void StopDrone();
+  void StopBurst();
   engine::Routine WorkTime();
   engine::Routine ShootTimer();
+  bool ChaseLost() const;
+  bool ChaseOver() const;  // lost, or the robber caught or gone: no more bursts
 
   HelicopterState _state = HelicopterState::hide;
   bool droning_ = false;
+  bool bursting_ = false;  // the burst loop was started and not stopped since
 };
 
 }  // namespace pursuit

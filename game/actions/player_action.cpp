@@ -1,13 +1,10 @@
 #include "game/actions/player_action.h"
 
-#include "game/shell/chase_shell.h"
-
 namespace pursuit {
 
 bool PlayerAction::Enable() const {
-  ChaseShell* shell = ChaseShell::Current();
-  if (!shell) return false;
-  return shell->EnergyUnlimited() || shell->CurrentEnergy() >= static_cast<float>(Price);
+  if (!energy) return false;
+  return energy->EnergyUnlimited() || energy->CurrentEnergy() >= static_cast<float>(Price);
 }
 
 std::string PlayerAction::ToString() const {

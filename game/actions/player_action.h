@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/shell/energy_port.h"
 
 namespace engine {
 class Template;
@@ -28,6 +30,7 @@ class PlayerAction : public engine::Component {
   // The MaxHealth of the Car its template carries; 0 when it carries none. The content sets
   // it from the same data the template is built from.
   float TemplateMaxHealth = 0;
+  engine::Ref<EnergyPort> energy;  // what it is paid from; without it nothing is affordable
 
   // Affordable now, or energy is unlimited.
   bool Enable() const;

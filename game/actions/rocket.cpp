@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/view/particle_effect.h"
 #include "game/actions/block_timer.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_slot.h"
+#include "game/util/game_layers.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
@@ -23,12 +23,6 @@ glm::vec3 UnitOrZero(glm::vec3 v) {
   return len > 1e-5f ? v / len : glm::vec3(0.0f);
 }
 
-CameraForwarding* ChaseCamera() {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  return units ? units->Camera.Get() : nullptr;
-}
-
 void PlaySound(SoundCollection clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(clip);
 }
@@ -37,7 +31,7 @@ void PlaySound(SoundCollection clip) {
 
 void Rocket::CallOn() {
   RobberCar* robber = Car::Robber.Get();
-  CameraForwarding* camera = ChaseCamera();
+  CameraForwarding* camera = ChaseCameraOf(chaseCamera);
   ready_ = false;
   object().SetActive(true);
   if (Model) Model->SetActive(true);
@@ -84,7 +78,7 @@ engine::Routine Rocket::LaunchCor() {
 }
 
 void Rocket::OnTriggerEnter(engine::Collider& other) {
-  static const uint32_t hits = engine::Layers::Mask({"Ground", "Road", "Car"});
+  constexpr uint32_t hits = GameLayers::Mask(GameLayers::Ground, GameLayers::Road, GameLayers::Car);
   int layer = other.object().layer();
   if (layer < 0 || !(hits & (1u << layer)) || !LaunchId) return;
   StopRoutine(LaunchId);
@@ -102,9 +96,9 @@ void Rocket::Explode() {
   Haptics::Light();
   PlaySound(SoundCollection::MINE_EXPLODE);
   if (Model) Model->SetActive(false);
-  if (CameraForwarding* camera = ChaseCamera()) camera->SetView(CameraMode::Robber);
+  if (CameraForwarding* camera = ChaseCameraOf(chaseCamera)) camera->SetView(CameraMode::Robber);
   if (Effect) Effect->Play();
-  if (ChaseShell* shell = ChaseShell::Current()) shell->RestoreButtons(-1);
+  if (actionBar) actionBar->RestoreButtons(-1);
   glm::vec3 at = transform().position();
   for (auto& robber : Car::RobCars)
     if (RobberCar* r = robber.Get()) r->Explode(Damage, explosionForce, at, explosionRadius, 0);
@@ -121,11 +115,12 @@ engine::Routine Rocket::ResetLater() {
 void Rocket::Reset() {
   // The slow motion of an open roadblock window, or a pause behind a panel, is not the
   // rocket's to end.
-  ChaseShell* shell = ChaseShell::Current();
-  BlockTimer* window = shell ? shell->BlockWindow() : nullptr;
+  BlockTimer* window = supportUnits ? supportUnits->BlockWindow() : nullptr;
   if (engine::Time::timeScale != 0 && !(window && window->isGoing)) engine::Time::timeScale = 1;
   object().SetActive(false);
   ready_ = true;
+  // Its button has looked not ready since the launch; it shows ready now, not at the next refill.
+  if (actionBar) actionBar->BtnSetActive(ActionSlot::Shooting, actionBar->BtnIsActive(ActionSlot::Shooting), true);
 }
 
 }  // namespace pursuit

@@ -6,6 +6,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/support_units_port.h"
 
 namespace engine {
 class ParticleEffect;
@@ -27,6 +30,9 @@ class Rocket : public engine::Component {
   engine::Ref<engine::ParticleEffect> Effect;
   int Damage = 60;
   engine::RoutineHandle LaunchId;
+  engine::Ref<ChaseCameraPort> chaseCamera;    // launched in front of it; it follows the flight
+  engine::Ref<ActionBarPort> actionBar;        // the buttons come back at the explosion
+  engine::Ref<SupportUnitsPort> supportUnits;  // the roadblock window, whose slow motion it leaves
 
   bool Ready() const { return ready_; }
   void CallOn();

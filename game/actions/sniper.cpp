@@ -17,7 +17,6 @@
 #include "game/actions/rocket.h"
 #include "game/actions/skid.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
 #include "game/util/haptics.h"
 #include "game/vehicles/robber_car.h"
 #include "game/view/camera_forwarding.h"
@@ -25,22 +24,16 @@
 namespace pursuit {
 namespace {
 
-CameraForwarding* ChaseCamera() {
-  ChaseShell* shell = ChaseShell::Current();
-  LevelUnits* units = shell ? shell->Units() : nullptr;
-  return units ? units->Camera.Get() : nullptr;
-}
-
-engine::Camera* ViewCamera() {
-  CameraForwarding* follow = ChaseCamera();
-  return follow ? follow->Camera.Get() : nullptr;
-}
-
 void PlaySound(SoundCollection clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(clip);
 }
 
 }  // namespace
+
+engine::Camera* Sniper::ViewCamera() const {
+  CameraForwarding* follow = ChaseCameraOf(chaseCamera);
+  return follow ? follow->Camera.Get() : nullptr;
+}
 
 void Sniper::OnEnable() { LookUpRects(); }
 
@@ -61,10 +54,9 @@ void Sniper::SetActiveSniper(bool active, pursuit::ShootMode mode) {
   ShootMode = mode;
   if (Image) Image->sprite = AimSprites[static_cast<size_t>(mode)];
   object().SetActive(active);
-  ChaseShell* shell = ChaseShell::Current();
-  CameraForwarding* camera = ChaseCamera();
+  CameraForwarding* camera = ChaseCameraOf(chaseCamera);
   if (active) {
-    if (shell) shell->ShowSniperText(true);
+    if (supportUnits) supportUnits->ShowSniperText(true);
     shooted = false;
     if (camera) camera->TargetFOV = FOV;
   } else if (camera) {
@@ -102,8 +94,7 @@ glm::vec2 Sniper::ReticleViewport() const {
 void Sniper::Shoot() {
   if (shooted) return;
   shooted = true;
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell && shell->TutorPresent()) shell->TutorNextStep();
+  if (tutorial && tutorial->TutorPresent()) tutorial->TutorNextStep();
   engine::Camera* camera = ViewCamera();
   glm::vec2 aim = ReticleViewport();
   if (rectTransform) rectTransform->anchoredPosition.y += offsetOnShoot;
@@ -113,7 +104,7 @@ void Sniper::Shoot() {
   engine::RaycastHit hit;
   if (camera && engine::Physics::Raycast(camera->ViewportPointToRay(aim), hit)) {
     if (ShootMode == pursuit::ShootMode::Rocket) {
-      LevelUnits* units = shell ? shell->Units() : nullptr;
+      LevelUnits* units = supportUnits ? supportUnits->Units() : nullptr;
       if (Rocket* rocket = units ? units->Rocket.Get() : nullptr) {
         rocket->CallOn();
         launched = true;
@@ -125,12 +116,12 @@ void Sniper::Shoot() {
   if (!isActiveAndEnabled() || ShootMode == pursuit::ShootMode::Rocket) {
     // A rocket gives the buttons back when it explodes; with none in the air nothing
     // else would.
-    if (ShootMode == pursuit::ShootMode::Rocket && !launched && shell) shell->RestoreButtons(-1);
+    if (ShootMode == pursuit::ShootMode::Rocket && !launched && actionBar) actionBar->RestoreButtons(-1);
     SetActiveSniper(false, pursuit::ShootMode::Sniper);
   } else {
     StartRoutine(HideAfterShoot(car));
   }
-  if ((shell = ChaseShell::Current())) shell->ShowSniperText(false);
+  if (supportUnits) supportUnits->ShowSniperText(false);
 }
 
 Car* Sniper::ShootCar(const engine::RaycastHit& hit) {
@@ -156,8 +147,7 @@ Car* Sniper::ShootCar(const engine::RaycastHit& hit) {
 }
 
 engine::Routine Sniper::ShakeThatCar(engine::Ref<Car> car, engine::RaycastHit hit) {
-  ChaseShell* shell = ChaseShell::Current();
-  const engine::Template* particle = shell ? shell->ShootParticleTemplate() : nullptr;
+  const engine::Template* particle = templates ? templates->ShootParticleTemplate() : nullptr;
   Car* c = car.Get();
   if (particle) {
     engine::SceneObject& fx =
@@ -174,7 +164,7 @@ engine::Routine Sniper::HideAfterShoot(engine::Ref<Car> car) {
   co_await engine::WaitRealSeconds(0.5);
   EndSkid(car.Get());
   // The buttons come back before the overlay's object goes, which ends this routine.
-  if (ChaseShell* shell = ChaseShell::Current()) shell->RestoreButtons(-1);
+  if (actionBar) actionBar->RestoreButtons(-1);
   SetActiveSniper(false, pursuit::ShootMode::Sniper);
 }
 

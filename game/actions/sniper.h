@@ -10,8 +10,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/support_units_port.h"
+#include "game/shell/tutorial_port.h"
+#include "game/shell/unit_templates_port.h"
 
 namespace engine {
+class Camera;
 class Image;
 class RectTransform;
 }  // namespace engine
@@ -39,6 +45,11 @@ class Sniper : public engine::Component {
   bool shooted = false;
   pursuit::ShootMode ShootMode = pursuit::ShootMode::Sniper;
   engine::Ref<engine::RectTransform> canvasRect;
+  engine::Ref<ChaseCameraPort> chaseCamera;    // it aims through the chase camera and zooms it
+  engine::Ref<SupportUnitsPort> supportUnits;  // the rocket it launches, and its hint
+  engine::Ref<ActionBarPort> actionBar;        // the buttons come back after a shot
+  engine::Ref<TutorialPort> tutorial;          // a shot is a step of the tutorial
+  engine::Ref<UnitTemplatesPort> templates;    // the hit effect on a car
 
   void SetActiveSniper(bool active, pursuit::ShootMode mode);
   void Shoot();
@@ -51,6 +62,7 @@ class Sniper : public engine::Component {
  private:
   void LookUpRects();
   glm::vec2 CanvasSize() const;
+  engine::Camera* ViewCamera() const;
   Car* ShootCar(const engine::RaycastHit& hit);
   engine::Routine ShakeThatCar(engine::Ref<Car> car, engine::RaycastHit hit);
   engine::Routine HideAfterShoot(engine::Ref<Car> car);

@@ -5,20 +5,14 @@
 #include "engine/core/time.h"
 #include "engine/scene/templates.h"
 #include "engine/view/particle_effect.h"
-#include "game/shell/chase_shell.h"
 #include "game/vehicles/bullet_tank.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
-namespace {
-
-bool ChaseOver() {
-  ChaseShell* shell = ChaseShell::Current();
+bool TankFire::ChaseOver() const {
   RobberCar* robber = Car::Robber.Get();
-  return (shell && shell->ChaseLost()) || !robber || robber->Health <= 0;
+  return (chaseCamera && chaseCamera->ChaseLost()) || !robber || robber->Health <= 0;
 }
-
-}  // namespace
 
 void TankFire::Start() {
   car = Car::Robber.Get();

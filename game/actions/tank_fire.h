@@ -3,6 +3,7 @@
 // seconds. Each shot hurts the robber at once by distance; the shell only shows it.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
 
 namespace engine {
 class ParticleEffect;
@@ -22,6 +23,7 @@ class TankFire : public engine::Component {
   float damagePerDist = 1;
   float DamageOut = 1;
   engine::Ref<Car> car;
+  engine::Ref<ChaseCameraPort> chaseCamera;  // no shots once the chase is lost
 
   void Start() override;
   void Update() override;
@@ -33,6 +35,7 @@ class TankFire : public engine::Component {
 
  private:
   engine::Routine ShootTimer();
+  bool ChaseOver() const;
 };
 
 }  // namespace pursuit

@@ -1,5 +1,7 @@
 #include "game/ads/publisher.h"
 
+#include "game/record/data.h"
+
 namespace pursuit {
 namespace {
 engine::PublisherSdk* Sdk() { return engine::PublisherSdk::Current(); }
@@ -45,6 +47,8 @@ engine::Subscription SubscribeRewardReceived(RewardHandler handler) {
   return sdk->rewardReceived.Add(
       [handler = std::move(handler)](const std::string& unit, const engine::AdReward& reward,
                                      const engine::AdInfo& info, int purpose) {
+        // What a reward pays is one change of the game, whatever it writes.
+        const auto change = SLS::Change();
         handler(unit, reward, info, static_cast<AdRewardType>(purpose));
       });
 }

@@ -21,13 +21,17 @@ engine::AudioSource* SoundManager::Source(SoundCollection clip) const {
 }
 
 void SoundManager::Play(SoundCollection clip) {
-  if (!SoundOn()) return;
-  if (engine::AudioSource* s = Source(clip)) s->Play();
+  engine::AudioSource* s = Source(clip);
+  if (!s) return;
+  if (s->loop) loopWanted_[static_cast<size_t>(clip)] = true;
+  if (SoundOn()) s->Play();
 }
 
 void SoundManager::Stop(SoundCollection clip) {
-  if (!SoundOn()) return;
-  if (engine::AudioSource* s = Source(clip)) s->Stop();
+  engine::AudioSource* s = Source(clip);
+  if (!s) return;
+  loopWanted_[static_cast<size_t>(clip)] = false;
+  s->Stop();
 }
 
 void SoundManager::PlaySheduled(SoundCollection clip, float start) {
@@ -49,6 +53,21 @@ void SoundManager::PlaySheduled(SoundCollection clip, float start, float end) {
 
 void SoundManager::PlayButtonClick() { Play(SoundCollection::BUTTON_CLICK); }
 
-void SoundManager::Init() {}
+void SoundManager::Init() {
+  SField<bool>& enabled = SLS::Data().SoundEnabled;
+  soundOn_ = enabled.Value();
+  soundEnabledChanged_ = enabled.OnValueChanged.Add([this](bool on) { SoundSwitched(on); });
+}
+
+void SoundManager::SoundSwitched(bool on) {
+  if (on == soundOn_) return;
+  soundOn_ = on;
+  for (size_t i = 0; i < Clips.size(); ++i) {
+    engine::AudioSource* s = Clips[i].Get();
+    if (!s) continue;
+    if (!on) s->Stop();
+    else if (loopWanted_[i]) s->Play();
+  }
+}
 
 }  // namespace pursuit

@@ -21,16 +21,20 @@ class ContinueUI : public BaseUI {
   float whenShowNoThanks = 4;
   float timer = 0;
 
-  void Init();
+  void Init();  // subscribes to the rewards and to the advertisements' closing
   void Show() override;
   void Hide() override;
   void Continue();
   void NoThanks();
   void GiveReward();
+  // Counts timer down from where it stands; Show sets it to startTimer first.
   engine::Routine Timer(float step);
 
  private:
+  void ShowNoThanks();
   engine::Subscription reward_;
+  engine::Subscription closed_;
+  bool adShowing_ = false;  // continue pressed and its advertisement shown: the countdown halts
 };
 
 }  // namespace pursuit

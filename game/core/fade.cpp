@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/util/color_ext.h"
@@ -36,6 +37,8 @@ void Fade::AddAlpha(float delta) {
   for (auto& t : Text)
     if (t) t->color = SetAlfa(t->color, std::clamp(t->color.a + delta, 0.0f, 1.0f));
 }
+
+float Fade::StepFor(double seconds) const { return Step * static_cast<float>(seconds / StepFrame); }
 
 void Fade::ShowBlack() {
   BaseUI::Show();
@@ -74,14 +77,16 @@ void Fade::Hide() { BaseUI::Hide(); }
 engine::Routine Fade::FadeIn(bool AndOut) {
   SetAlpha(0);
   while (CoverAlpha() < 1 && CoverAlpha() >= 0) {
+    const double from = engine::Time::time;
     co_await engine::WaitSeconds(StepTimer);
-    AddAlpha(Step);
+    AddAlpha(StepFor(engine::Time::time - from));
   }
   if (!AndOut) co_return;
   if (WaitTimer > 0) co_await engine::WaitSeconds(WaitTimer);
   while (CoverAlpha() > 0) {
+    const double from = engine::Time::time;
     co_await engine::WaitSeconds(StepTimer);
-    AddAlpha(-Step);
+    AddAlpha(-StepFor(engine::Time::time - from));
   }
   Hide();
 }
@@ -91,8 +96,9 @@ engine::Routine Fade::FadeOut() {
   SetAlpha(1);
   if (WaitTimer > 0) co_await engine::WaitRealSeconds(WaitTimer);
   while (CoverAlpha() > 0) {
+    const double from = engine::Time::unscaledTime;
     co_await engine::WaitRealSeconds(StepTimer);
-    AddAlpha(-Step);
+    AddAlpha(-StepFor(engine::Time::unscaledTime - from));
   }
   Hide();
 }

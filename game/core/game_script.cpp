@@ -13,6 +13,7 @@
 #include "game/record/data.h"
 #include "game/core/main_script.h"
 #include "game/core/news_line.h"
+#include "game/shell/action_slot.h"
 #include "game/util/color_ext.h"
 
 namespace pursuit {
@@ -23,8 +24,10 @@ void GameScript::Awake() {
 }
 
 void GameScript::Start() {
-  // Until the tutorial is done, only the last action button is offered.
-  if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, true};
+  // Until the tutorial is done no button is offered: its steps open them one at a time, and
+  // nothing gives one back meanwhile. The tank among them would bring a police car that ends a
+  // step without its lesson, and its refused advertisement would grey the police button.
+  if (SLS::Data().TutorDone.Value() == 0) BtnsActive = {false, false, false, false};
   MainScript* m = MainScript::Instance();
   if (m) m->ShowSettings(true);
   if (m && m->EnergyBar) m->EnergyBar->ShowEnergy();
@@ -75,24 +78,38 @@ void GameScript::RestoreButtons(int index) {
   MainScript* m = MainScript::Instance();
   if (!m) return;
   if (index == -1) {
-    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, BtnsActive[i], false);
-  } else if (index >= 0 && index < 4) {
+    for (int i = 0; i < ActionSlot::Count; ++i) m->BtnSetActive(i, BtnsActive[i], false);
+  } else if (index >= 0 && index < ActionSlot::Count) {
     m->BtnSetActive(index, BtnsActive[index], false);
   }
 }
 
 void GameScript::DisableButtons() {
   if (MainScript* m = MainScript::Instance())
-    for (int i = 0; i < 4; ++i) m->BtnSetActive(i, false, false);
+    for (int i = 0; i < ActionSlot::Count; ++i) m->BtnSetActive(i, false, false);
 }
 
 void GameScript::HideUIonWIN(int rgb_a) {
   MainScript* m = MainScript::Instance();
   if (!m) return;
+  // Hidden means not pressable: faded out, the restart button would restart a won level (its
+  // money kept, the level not advanced). To the UI a clear graphic is still a hit area, as the
+  // aim's full-screen fire control needs, so the fade alone cannot say it.
+  const bool hidden = rgb_a <= 0;
+  if (!hidden) {
+    for (auto& g : m->offUIonWINHitAreas)
+      if (g) g->raycastTarget = true;
+    m->offUIonWINHitAreas.clear();
+  }
   for (auto& widget : m->offUIonWIN) {
     if (!widget) continue;
-    for (engine::Graphic* g : widget->GetComponentsInChildren<engine::Graphic>())
+    for (engine::Graphic* g : widget->GetComponentsInChildren<engine::Graphic>()) {
       g->color = SetAlfa(g->color, static_cast<float>(rgb_a));
+      if (hidden && g->raycastTarget) {
+        g->raycastTarget = false;
+        m->offUIonWINHitAreas.emplace_back(*g);
+      }
+    }
   }
 }
 

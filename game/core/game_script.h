@@ -24,7 +24,8 @@ class GameScript : public engine::Component {
   void Start() override;
 
   void RestoreValues();
-  // Alpha of every image and label under the widgets faded on a win: 0 invisible, 1 opaque.
+  // Alpha of every image and label under the widgets faded on a win: 0 invisible and not
+  // pressable, 1 opaque and pressable as before.
   void HideUIonWIN(int rgb_a);
   void CheckBtnLevelText();
   // Button index (all four for -1) takes this level's state; DisableButtons turns all off.

@@ -88,6 +88,7 @@ void LevelLoader::LoadHab(bool nextLevel, bool unload_level) {
   engine::log::Info("start hub " + std::to_string(SLS::Data().Level.Value()));
   inHab = true;
   Data& data = SLS::Data();
+  const auto change = SLS::Change();  // the next level, wrapped past the last
   if (nextLevel) data.Level.SetValue(data.Level.Value() + 1);
   if (data.Level.Value() > levelsCount) {
     data.Level.SetValue(1);

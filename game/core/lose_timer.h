@@ -9,8 +9,12 @@ class LoseTimer : public TimerRob {
  public:
   engine::Ref<engine::SceneObject> timerTutorText;  // the tutorial's hint beside the timer
 
+  // Shows the tutorial's lesson the first time; over an open aim, once the aim closes.
   void StartTimer() override;
   void TimerOut() override;
+
+ private:
+  engine::Routine LessonAfterAim();
 };
 
 }  // namespace pursuit

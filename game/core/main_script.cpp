@@ -13,6 +13,7 @@
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
 #include "game/actions/player_actions_collection.h"
+#include "game/actions/rocket.h"
 #include "game/actions/sniper.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_manager.h"
@@ -25,6 +26,7 @@
 #include "game/core/win_ui.h"
 #include "game/economy/energy_bar.h"
 #include "game/settings/settings_ui.h"
+#include "game/shell/action_slot.h"
 #include "game/tutorial/tutor.h"
 #include "game/util/color_ext.h"
 #include "game/util/haptics.h"
@@ -39,7 +41,6 @@ std::optional<int> MainScript::getSDKInt() { return engine::PlatformInfo::Androi
 
 void MainScript::Awake() {
   if (!self) self = this;
-  ChaseShell::SetCurrent(*this, *this);
   TutorShell::SetCurrent(*this, *this);
   IsBtnActive = {false, false, false, false};
   if (PlayerActionsCollection) {
@@ -68,7 +69,6 @@ void MainScript::Start() {
 }
 
 void MainScript::OnDestroy() {
-  if (ChaseShell::Current() == this) ChaseShell::ClearCurrent();
   if (TutorShell::Current() == this) TutorShell::ClearCurrent();
 }
 
@@ -86,10 +86,25 @@ void MainScript::BtnSetActive(int index, bool active, bool fake) {
   RobberCar* robber = Car::Robber.Get();
   if (!robber || robber->Health <= 0 || index < 0 || index > 3) return;
   pursuit::PlayerAction* action = PlayerActionsCollection ? PlayerActionsCollection->GetActiveAction(index) : nullptr;
-  bool shown = active && action && action->Enable();
+  ShowBtn(index, active && action && action->Enable() && !RocketPending(*action));
+  if (!fake) IsBtnActive[index] = active;
+}
+
+void MainScript::ShowBtn(int index, bool shown) {
   if (Btns[index]) Btns[index]->color = shown ? startBtnBackColor : NoActiveColor;
   if (btnsFirstChild[index]) btnsFirstChild[index]->color = SetAlfa(engine::Color::White(), shown ? 1.0f : 0.5f);
-  if (!fake) IsBtnActive[index] = active;
+}
+
+void MainScript::ShowBarIdle() {
+  // BtnSetActive leaves a caught robber's bar as it was, which would look pressable until
+  // the win panel.
+  for (int i = 0; i < ActionSlot::Count; ++i) ShowBtn(i, false);
+}
+
+bool MainScript::RocketPending(const PlayerAction& action) {
+  GameScript* game = GameScript::Instance();
+  const Rocket* rocket = game ? game->Units.Rocket.Get() : nullptr;
+  return action.Type == glm::ivec2(ActionSlot::Shooting, 1) && rocket && !rocket->Ready();
 }
 
 bool MainScript::LoseTimerGoing() const { return LoseTimer && LoseTimer->isGoing; }
@@ -108,10 +123,6 @@ void MainScript::CountCops(int delta) {
   Buttons->UpdateCopCounts();
 }
 
-void MainScript::SetActionBarActive(bool active) {
-  if (Buttons) Buttons->object().SetActive(active);
-}
-
 bool MainScript::BtnIsActive(int index) const { return index >= 0 && index < 4 && IsBtnActive[index]; }
 
 void MainScript::RestoreButtons(int index) {
@@ -128,10 +139,6 @@ float MainScript::CurrentEnergy() const { return EnergyBar ? EnergyBar->Energy :
 
 void MainScript::UpdateEnergy(float delta) {
   if (EnergyBar) EnergyBar->UpdateBar(delta);
-}
-
-void MainScript::HideEnergy() {
-  if (EnergyBar) EnergyBar->HideEnergy();
 }
 
 bool MainScript::LoseShown() const { return LoseUI && LoseUI->IsActive; }
@@ -158,6 +165,11 @@ void MainScript::ShowSniperText(bool shown) {
 void MainScript::CloseAimOverlay() {
   if (LevelUnits* units = Units(); units && units->Sniper) units->Sniper->object().SetActive(false);
   if (SniperText) SniperText->SetActive(false);
+}
+
+CameraForwarding* MainScript::ChaseCamera() const {
+  GameScript* game = GameScript::Instance();
+  return game ? game->Units.Camera.Get() : nullptr;
 }
 
 const engine::Transform* MainScript::ViewTransform() const {
@@ -210,9 +222,8 @@ void MainScript::SetLevelButtons(const std::array<bool, 4>& flags) {
 
 std::optional<glm::vec2> MainScript::RoadblockSpotInView() {
   const pursuit::BlockTimer* window = BlockTimer.Get();
-  LevelUnits* units = Units();
   // The camera the window's taps are cast from.
-  CameraForwarding* follow = units ? units->Camera.Get() : nullptr;
+  CameraForwarding* follow = ChaseCamera();
   const engine::Camera* camera = follow ? follow->Camera.Get() : nullptr;
   if (!window || !window->isGoing || !camera) return std::nullopt;
   // Halfway back from the centre towards the robber: lower on the screen behind it, still

@@ -8,10 +8,18 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/core/level_enemy_ui.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/chase_end_port.h"
+#include "game/shell/energy_port.h"
+#include "game/shell/lose_timer_port.h"
+#include "game/shell/support_units_port.h"
+#include "game/shell/tutorial_port.h"
+#include "game/shell/unit_templates_port.h"
 #include "game/tutorial/tutor_shell.h"
 
 namespace engine {
+class Graphic;
 class Image;
 class RectTransform;
 class Template;
@@ -21,6 +29,7 @@ class Text;
 namespace pursuit {
 
 class BlockTimer;
+class CameraForwarding;
 class Buttons;
 class ContinueUI;
 class EnergyBar;
@@ -33,14 +42,24 @@ class Money;
 class NewItemScreen;
 class TimePay;
 class NewsLine;
+class PlayerAction;
 class PlayerActionsCollection;
 class SettingsUI;
 class Tutor;
 class WinUI;
 
-// It is also the shell the chase's units ask (ChaseShell): the panels, timers, bar and meter
+// It also implements the ports the chase's units are handed: the panels, timers, bar and meter
 // it registers live above those units.
-class MainScript : public engine::Component, public ChaseShell, public TutorShell {
+class MainScript : public engine::Component,
+                   public TutorShell,
+                   public TutorialPort,
+                   public LoseTimerPort,
+                   public ActionBarPort,
+                   public EnergyPort,
+                   public ChaseEndPort,
+                   public ChaseCameraPort,
+                   public UnitTemplatesPort,
+                   public SupportUnitsPort {
  public:
   static MainScript* Instance();
 
@@ -70,6 +89,8 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   engine::Ref<engine::SceneObject> RestartBtn;  // shown while a level is loaded
   engine::Ref<engine::SceneObject> SniperText;  // hidden at each level start and in the hub
   std::vector<engine::Ref<engine::SceneObject>> offUIonWIN;  // faded out when a level is won
+  // Their graphics that took presses, which take none while faded out (HideUIonWIN).
+  std::vector<engine::Ref<engine::Graphic>> offUIonWINHitAreas;
   std::array<engine::Ref<engine::Text>, 4> btnsThirdChild;   // the action buttons' lock labels
   engine::Ref<pursuit::NewsLine> NewsLine;
   engine::Ref<Fade> FadeOnLoad;
@@ -88,40 +109,54 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   void OnDestroy() override;
 
   void BtnsInit();
-  void BtnSetActive(int index, bool active, bool fake) override;
 
-  // ChaseShell.
-  bool LoseTimerGoing() const override;
-  void StartLoseTimer() override;
-  void StopLoseTimer() override;
-  void CountCops(int delta) override;
-  void SetActionBarActive(bool active) override;
-  bool BtnIsActive(int index) const override;
-  void RestoreButtons(int index) override;
-  pursuit::PlayerActionsCollection* Catalogue() const override;
-  bool EnergyUnlimited() const override { return UnlimitedEnergy; }
-  float CurrentEnergy() const override;
-  void UpdateEnergy(float delta) override;
-  void HideEnergy() override;
-  bool LoseShown() const override;
-  void ShowWin() override;
-  void HideUIonWIN(int rgb_a) override;
-  void CloseAimOverlay() override;
-  const engine::Transform* ViewTransform() const override;
-  void SetTargetFOV(float fov) override;
-  bool ChaseLost() const override;
-  const engine::Template* MoneyDropTemplate() const override { return MoneyParticle; }
-  const engine::Template* BulletTemplate() const override { return Bullet; }
-  LevelUnits* Units() override;
-  pursuit::BlockTimer* BlockWindow() const override { return BlockTimer.Get(); }
-  const engine::Template* ShootParticleTemplate() const override { return ShootParticle; }
-  const engine::Template* MiniShootParticleTemplate() const override { return MiniShootParticle; }
-  void ShowSniperText(bool shown) override;
+  // TutorialPort.
   bool TutorPresent() const override { return static_cast<bool>(Tutor); }
   void TutorNextStep() override;
   bool TutorTimerLoseShowing() const override;
   void TutorTimerLoseHide() override;
   void HideTutorPrompt(bool hand, bool fade) override;
+
+  // LoseTimerPort.
+  bool LoseTimerGoing() const override;
+  void StartLoseTimer() override;
+  void StopLoseTimer() override;
+
+  // ActionBarPort (DisableButtons is the tutorial's too).
+  pursuit::PlayerActionsCollection* Catalogue() const override;
+  bool BtnIsActive(int index) const override;
+  void BtnSetActive(int index, bool active, bool fake) override;
+  void RestoreButtons(int index) override;
+  void CountCops(int delta) override;
+
+  // EnergyPort.
+  bool EnergyUnlimited() const override { return UnlimitedEnergy; }
+  float CurrentEnergy() const override;
+  void UpdateEnergy(float delta) override;
+
+  // ChaseEndPort.
+  bool LoseShown() const override;
+  void CloseAimOverlay() override;
+  void ShowBarIdle() override;
+  void HideUIonWIN(int rgb_a) override;
+  void ShowWin() override;
+
+  // ChaseCameraPort.
+  CameraForwarding* ChaseCamera() const override;
+  const engine::Transform* ViewTransform() const override;
+  void SetTargetFOV(float fov) override;
+  bool ChaseLost() const override;
+
+  // UnitTemplatesPort.
+  const engine::Template* MoneyDropTemplate() const override { return MoneyParticle; }
+  const engine::Template* BulletTemplate() const override { return Bullet; }
+  const engine::Template* ShootParticleTemplate() const override { return ShootParticle; }
+  const engine::Template* MiniShootParticleTemplate() const override { return MiniShootParticle; }
+
+  // SupportUnitsPort.
+  LevelUnits* Units() override;
+  pursuit::BlockTimer* BlockWindow() const override { return BlockTimer.Get(); }
+  void ShowSniperText(bool shown) override;
 
   // TutorShell.
   engine::RectTransform* TutorHand() const override { return tutorHand.Get(); }
@@ -146,6 +181,10 @@ class MainScript : public engine::Component, public ChaseShell, public TutorShel
   static constexpr int OldAndroidSdk = 30;  // this and older get the lowest quality level
 
  private:
+  // The rocket's button (1, 1) waits for the rocket to be ready, whatever the energy.
+  static bool RocketPending(const PlayerAction& action);
+  // Button index drawn active or inactive, whatever its state.
+  void ShowBtn(int index, bool shown);
   static inline engine::Ref<MainScript> self;
 };
 

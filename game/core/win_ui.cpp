@@ -1,5 +1,6 @@
 #include "game/core/win_ui.h"
 
+#include "engine/core/saturating.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
@@ -29,6 +30,8 @@ void WinUI::Start() {
 }
 
 void WinUI::Show() {
+  // A win pays and is reported once: the panel stays up until the next level hides it.
+  if (IsActive) return;
   BaseUI::Show();
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(SoundCollection::VICTORY);
   if (MainScript* main = MainScript::Instance()) main->ShowSettings(false);
@@ -36,6 +39,7 @@ void WinUI::Show() {
   SetShown(noThanks, false);
   SetShown(nextLevel, false);
   Data& data = SLS::Data();
+  const auto change = SLS::Change();  // the money and the level's report
   const int level = data.Level.Value();
   if (levelComplText) levelComplText->text = "LEVEL " + std::to_string(level) + " COMPLETED";
 
@@ -43,11 +47,11 @@ void WinUI::Show() {
   money = 0;
   if (m && level >= 1 && level <= static_cast<int>(m->EnemyUI.size())) money = m->EnemyUI[level - 1].Money;
   float boost = static_cast<float>(data.BoostersValue[static_cast<int>(Boosters::MoneyBoost)]);
-  money += static_cast<int>(static_cast<float>(money) * boost / 100.0f);
-  data.Money.SetValue(data.Money.Value() + money);
+  money = engine::AddSat(money, engine::IntSat(static_cast<float>(money) * boost / 100.0f));
+  data.Money.SetValue(engine::AddSat(data.Money.Value(), money));
 
   if (coinsText) coinsText->text = std::to_string(money) + sfx;
-  if (X2CoinsText) X2CoinsText->text = std::to_string(3 * money) + sfx;
+  if (X2CoinsText) X2CoinsText->text = std::to_string(engine::MulSat(3, money)) + sfx;
   if (level > 1) {
     SetShown(X2Panel, true);
     StartRoutine(TimerButton());
@@ -75,7 +79,7 @@ void WinUI::GiveReward() {
   if (rewarded || !IsActive) return;
   if (coinsText && X2CoinsText) coinsText->text = X2CoinsText->text;
   Data& data = SLS::Data();
-  data.Money.SetValue(data.Money.Value() + 2 * money);
+  data.Money.SetValue(engine::AddSat(data.Money.Value(), engine::MulSat(2, money)));
   rewarded = true;
   SetShown(X2Panel, false);
   SetShown(noThanks, false);

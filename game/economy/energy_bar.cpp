@@ -11,7 +11,7 @@
 #include "game/ads/ads_helper.h"
 #include "game/ads/publisher.h"
 #include "game/record/data.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_slot.h"
 
 namespace pursuit {
 namespace {
@@ -61,8 +61,7 @@ engine::Routine EnergyBar::EnergyPlus() {
 }
 
 void EnergyBar::UpdateBar(float value) {
-  ChaseShell* shell = ChaseShell::Current();
-  bool unlimited = shell && shell->EnergyUnlimited();
+  bool unlimited = energyPort && energyPort->EnergyUnlimited();
   if (unlimited) {
     if (EnergyValueText) EnergyValueText->text = "∞";
     if (fill) fill->SetFillAmount(1);
@@ -71,13 +70,13 @@ void EnergyBar::UpdateBar(float value) {
     if (EnergyValueText) EnergyValueText->text = EnergyText(Energy);
     if (fill) fill->SetFillAmount(maxEnergy > 0 ? Energy / maxEnergy : 0);
   }
-  if (!shell) return;
-  PlayerActionsCollection* catalogue = shell->Catalogue();
-  for (int i = 0; i < 4; ++i) {
+  if (!actionBar) return;
+  PlayerActionsCollection* catalogue = actionBar->Catalogue();
+  for (int i = 0; i < ActionSlot::Count; ++i) {
     PlayerAction* action = catalogue ? catalogue->GetActiveAction(i) : nullptr;
-    // The rocket's button (1, 1) also waits for the rocket to be ready; no rocket flies yet.
-    bool active = shell->BtnIsActive(i) && action && action->Enable();
-    shell->BtnSetActive(i, active, true);
+    // The look of the rocket's button (1, 1) also waits for the rocket: BtnSetActive sees to it.
+    bool active = actionBar->BtnIsActive(i) && action && action->Enable();
+    actionBar->BtnSetActive(i, active, true);
   }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/energy_port.h"
 
 namespace engine {
 class Image;
@@ -20,6 +22,8 @@ class EnergyBar : public engine::Component {
   float maxEnergy = 0;
   float Energy = 0;
   engine::Ref<engine::Text> EnergyValueText;  // the first label among the children
+  engine::Ref<EnergyPort> energyPort;         // whether energy is unlimited
+  engine::Ref<ActionBarPort> actionBar;       // the buttons shown affordable or not
 
   void Awake() override;
   void Start() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
+#include "engine/core/saturating.h"
 #include "engine/ui/text.h"
 #include "game/record/data.h"
 
@@ -22,7 +23,7 @@ void Money::ShowValue() {
 
 void Money::SetMoney(int m) {
   Data& data = SLS::Data();
-  data.Money.SetValue(data.Money.Value() + m);
+  data.Money.SetValue(engine::AddSat(data.Money.Value(), m));
   ShowValue();
   if (m < 0) MinusMoney(static_cast<float>(m));
 }

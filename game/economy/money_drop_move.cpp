@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/shell/chase_shell.h"
 
 namespace pursuit {
 namespace {
@@ -33,8 +32,8 @@ void MoneyDropMove::LateUpdate() {
   glm::vec3 start = startTransform ? startTransform->transform().position() : from_;
   glm::vec3 end = start;
   if (target) end = target->transform().position();
-  else if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ViewTransform())
-    end = CounterInView(*shell->ViewTransform());
+  else if (const engine::Transform* view = chaseCamera ? chaseCamera->ViewTransform() : nullptr)
+    end = CounterInView(*view);
   transform().SetPosition(glm::mix(start, end, std::clamp(s_, 0.0f, 1.0f)));
   if (s_ >= 1) engine().Destroy(object());
 }

@@ -2,6 +2,7 @@
 // A money drop flying from where the robber shed it to the counter; it carries no value.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
 
 namespace pursuit {
 
@@ -10,6 +11,7 @@ class MoneyDropMove : public engine::Component {
   float speed = 1;  // flight progress per second
   engine::Ref<engine::SceneObject> startTransform;
   engine::Ref<engine::SceneObject> target;
+  engine::Ref<ChaseCameraPort> chaseCamera;  // without a target it flies to the counter in its view
 
   void Start() override;
   void LateUpdate() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,11 +15,14 @@
 #include "game/hub/rob_hub.h"
 #include "game/util/plus_text.h"
 #include "game/util/color_ext.h"
+#include "game/util/haptics.h"
 
 namespace pursuit {
 namespace {
 
 int Index(Boosters b) { return static_cast<int>(b); }
+
+int Price(int start, int level, int perLevel) { return engine::AddSat(start, engine::MulSat(level, perLevel)); }
 
 }  // namespace
 
@@ -35,7 +39,7 @@ void CarButton::Start() {
   // A scene torn down without its destroy calls leaves dead entries behind.
   std::erase_if(btnsList, [](const engine::Ref<CarButton>& b) { return !b; });
   btnsList.emplace_back(this);
-  cost = startPrice + SLS::Data().BoostersLvl[Index(booster)] * pricePerLevel;
+  cost = Price(startPrice, SLS::Data().BoostersLvl[Index(booster)], pricePerLevel);
   reward_ = SubscribeRewardReceived(
       [this](const std::string&, const engine::AdReward&, const engine::AdInfo&, AdRewardType type) {
         if (type != RewardType(booster)) return;
@@ -79,6 +83,9 @@ void CarButton::Upgrade() {
     }
     return;
   }
+  Haptics::Light();
+  // The price, the booster and the stage it may make are one change.
+  const auto change = SLS::Change();
   // The money counter may be absent in a bare hub; the record is paid all the same.
   if (MainScript* m = MainScript::Instance(); m && m->Money) m->Money->SetMoney(-cost);
   else data.Money.SetValue(data.Money.Value() - cost);
@@ -92,9 +99,10 @@ void CarButton::ShowAds() {
 
 void CarButton::RealUpgrade() {
   Data& data = SLS::Data();
-  data.BoostersLvl.Set(Index(booster), data.BoostersLvl[Index(booster)] + 1);
-  data.BoostersValue.Set(Index(booster), data.BoostersValue[Index(booster)] + valuePerLevel);
-  cost = startPrice + data.BoostersLvl[Index(booster)] * pricePerLevel;
+  const auto change = SLS::Change();
+  data.BoostersLvl.Set(Index(booster), engine::AddSat(data.BoostersLvl[Index(booster)], 1));
+  data.BoostersValue.Set(Index(booster), engine::AddSat(data.BoostersValue[Index(booster)], valuePerLevel));
+  cost = Price(startPrice, data.BoostersLvl[Index(booster)], pricePerLevel);
   if (HubGame* hub = HubGame::Current(); hub && hub->RobHub) hub->RobHub->CheckUpgradeStage();
   for (auto& b : std::vector<engine::Ref<CarButton>>(btnsList))
     if (b) b->UpdateButton();

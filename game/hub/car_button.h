@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "game/ads/ad_types.h"
 #include "game/record/data.h"
+#include "game/record/progression.h"
 
 namespace engine {
 class Image;
@@ -22,7 +23,7 @@ class CarButton : public engine::Component {
   Boosters booster = Boosters::MoneyBoost;
   int startPrice = 200;
   int pricePerLevel = 50;
-  int valuePerLevel = 10;  // percentage points per upgrade
+  int valuePerLevel = Progression::BoosterValuePerLevel;  // percentage points per upgrade
   std::string prefix;      // shown after the percentage
   float lightSpeed = 0.5f;  // glow alpha per second
   engine::Ref<engine::Text> updateCostText;

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/ui/text.h"
 
 namespace pursuit {
 
 int EnemyInfo::Reward(int money, int bonus) {
-  return static_cast<int>((static_cast<float>(bonus) + 100.0f) / 100.0f * static_cast<float>(money));
+  return engine::IntSat((static_cast<float>(bonus) + 100.0f) / 100.0f * static_cast<float>(money));
 }
 
 void EnemyInfo::Start() {

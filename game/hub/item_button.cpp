@@ -62,6 +62,7 @@ void ItemButton::SetChoosen(bool v) {
 
 void ItemButton::OnClick() {
   if (!isOpened || isLocked) return;
+  const auto change = SLS::Change();  // one choice, though the old one is written first
   if (itemGrid && itemGrid->currentBtn) itemGrid->currentBtn->SetChoosen(false);
   SetChoosen(true);
 }
@@ -74,6 +75,7 @@ void ItemButton::Open() {
 
 void ItemButton::RealOpen() {
   engine::log::Info("RealOpen Button");
+  const auto change = SLS::Change();  // opened and chosen
   SLS::Data().Items.Set(static_cast<int>(item), 2);
   isOpened = true;
   if (OpenButton) OpenButton->SetActive(false);

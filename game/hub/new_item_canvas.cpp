@@ -86,6 +86,7 @@ void NewItemCanvas::ActiveModels() {
 }
 
 void NewItemCanvas::Show(int item, float amount, float waitTime, bool fromAd) {
+  if (MainScript* main = MainScript::Instance()) main->ShowSettings(false);
   SetShown(AddNoThanks, false);
   SetShown(OpenNoThanks, false);
   // An item outside the record would index nothing; the game goes on to the hub.
@@ -108,9 +109,12 @@ void NewItemCanvas::Show(int item, float amount, float waitTime, bool fromAd) {
     if (sprites[i]) sprites[i]->object().SetActive(static_cast<int>(i) == item);
   for (size_t i = 0; i < models.size(); ++i) SetShown(models[i], static_cast<int>(i) == item);
   ActiveSprite();
-  AddPercent(currentAmount);
-  SendUpgrade(Name(static_cast<Item>(currentItem)), static_cast<int>(SLS::Data().Items[currentItem] * 100),
-              ChangeCondition::milestone);
+  {
+    const auto change = SLS::Change();
+    AddPercent(currentAmount);
+    SendUpgrade(Name(static_cast<Item>(currentItem)), static_cast<int>(SLS::Data().Items[currentItem] * 100),
+                ChangeCondition::milestone);
+  }
   StartRoutine(FillAnim(waitTime, fromAd));
 }
 
@@ -119,6 +123,7 @@ void NewItemCanvas::AddPercent(float amount) {
   const float state = data.Items[currentItem];
   // Full or opened: an opened item (2) would otherwise fall back to merely collected.
   if (state >= 1) return;
+  const auto change = SLS::Change();  // collected, and new in its grid
   if (state + amount >= 1) {
     data.Items.Set(currentItem, 1);
     MainScript* m = MainScript::Instance();
@@ -169,6 +174,7 @@ void NewItemCanvas::Add() { RequestRewarded(AdRewardType::add_percent_item); }
 void NewItemCanvas::Open() { RequestRewarded(AdRewardType::open_new_item); }
 
 void NewItemCanvas::RealOpen() {
+  const auto change = SLS::Change();  // opened, and chosen where the hub opened it
   SLS::Data().Items.Set(currentItem, 2);
   ActiveModels();
   HideButtons();
@@ -222,6 +228,7 @@ void NewItemCanvas::LoadHub() {
 void NewItemCanvas::OpenItem(Item item) {
   if (!IsRewardedReady()) return;
   closedInHub_ = SubscribeRewardedClosed([this](const std::string&, const engine::AdInfo&) { CloseInHub(); });
+  const auto change = SLS::Change();
   Show(static_cast<int>(item), 1, 0, true);
   if (currentItem > 1) {
     Open();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -35,7 +36,7 @@ void PayMoneyText::Collect() {
   TimePay* pay = Pay();
   const int amount = pay ? pay->PayMoney : 0;
   if (MainScript* m = MainScript::Instance(); m && m->Money) m->Money->SetMoney(amount);
-  else SLS::Data().Money.SetValue(SLS::Data().Money.Value() + amount);
+  else SLS::Data().Money.SetValue(engine::AddSat(SLS::Data().Money.Value(), amount));
   if (amount <= 0) return;
   if (spriteMoney) {
     spriteMoney->object().SetActive(true);

@@ -3,11 +3,13 @@
 #include <array>
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/ui/text.h"
 #include "engine/view/particle_effect.h"
 #include "game/economy/hub_bar.h"
 #include "game/hub/hub_game.h"
 #include "game/record/data.h"
+#include "game/record/progression.h"
 #include "game/util/plus_text.h"
 
 namespace pursuit {
@@ -41,19 +43,11 @@ void RobHub::Start() {
 
 void RobHub::CheckUpgradeStage() {
   Data& data = SLS::Data();
-  data.Upgrades.SetValue(data.Upgrades.Value() + 1);
+  const auto change = SLS::Change();
+  data.Upgrades.SetValue(engine::AddSat(data.Upgrades.Value(), 1));
   if (data.Upgrades.Value() == data.UpgradesNeeded.Value()) {
-    data.Stage.SetValue(data.Stage.Value() + 1);
-    data.Upgrades.SetValue(0);
-    if (data.UpgradesNeeded.Value() <= UpgradesNeededGrowsUpTo)
-      data.UpgradesNeeded.SetValue(data.UpgradesNeeded.Value() + neededUpgradesPerStage);
-    if (data.Energy.Value() + plusEnergtPerStage > maxEnergy) {
-      SetText(plusEnergy, "MAX");
-      data.Energy.SetValue(maxEnergy);
-    } else {
-      SetText(plusEnergy, PlusText(plusEnergtPerStage));
-      data.Energy.SetValue(data.Energy.Value() + plusEnergtPerStage);
-    }
+    const bool full = Progression::StageUp(data, neededUpgradesPerStage, plusEnergtPerStage, maxEnergy);
+    SetText(plusEnergy, full ? std::string("MAX") : PlusText(plusEnergtPerStage));
     UpdateStage(false);
     if (HubGame* hub = HubGame::Current(); hub && hub->EnergyBar) hub->EnergyBar->UpdateEnergy();
     StopAllRoutines();
@@ -86,7 +80,7 @@ void RobHub::UpdateStage(bool onInit) {
 void RobHub::CellsCheck() {
   const Data& data = SLS::Data();
   SetText(curLvl, std::to_string(data.Stage.Value()));
-  SetText(nextLvl, std::to_string(data.Stage.Value() + 1));
+  SetText(nextLvl, std::to_string(engine::AddSat(data.Stage.Value(), 1)));
   for (int i = 0; i < static_cast<int>(gridCells.size()); ++i) {
     if (i < data.UpgradesNeeded.Value()) {
       SetShown(gridCells[static_cast<size_t>(i)], true);

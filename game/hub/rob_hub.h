@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/record/progression.h"
 
 namespace engine {
 class ParticleEffect;
@@ -20,9 +21,10 @@ struct StagesBuildings {
 
 class RobHub : public engine::Component {
  public:
-  int neededUpgradesPerStage = 1;  // added to UpgradesNeeded at a stage-up while it is at most 6
-  int plusEnergtPerStage = 50;
-  int maxEnergy = 1000;
+  // Added to UpgradesNeeded at a stage-up while it is at most 6.
+  int neededUpgradesPerStage = Progression::NeededUpgradesPerStage;
+  int plusEnergtPerStage = Progression::EnergyPerStage;
+  int maxEnergy = Progression::MaxEnergy;
   float waitAfterNewLevel = 2.5f;  // real seconds the new-stage panel stays
   engine::Ref<engine::SceneObject> puff;
   std::vector<StagesBuildings> stages;  // entry k belongs to stage k + 1
@@ -46,8 +48,6 @@ class RobHub : public engine::Component {
   void UpdateCars();
   void PuffEffect();
   engine::Routine WaitAfterNewLevel();
-
-  static constexpr int UpgradesNeededGrowsUpTo = 6;
 };
 
 }  // namespace pursuit

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/platform/key_value_store.h"
 #include "game/record/sarray.h"
 #include "game/record/sfield.h"
 
@@ -18,6 +19,8 @@ class Data {
   // The storage index the next persistent field takes.
   static inline int32_t Count = 0;
 
+  // Reads every field, then brings what is out of its range, or was saved in part by an
+  // older build, back to a whole record (saying so).
   Data();
 
   // Creation order is the stored format: keys "0".."17", arrays prefixed "A".
@@ -39,12 +42,20 @@ class Data {
   SField<bool> MusicEnabled{true};
   SField<bool> SoundEnabled{true};
   SField<bool> VibrationEnabled{true};
+
+ private:
+  void KeepInRange();
+  void MendHalfChanges();
 };
 
 // The holder of the one player record, made at its first use.
 class SLS {
  public:
   static pursuit::Data& Data();
+  // Around one change of the game that writes several fields (a purchase, a reward, an item
+  // opened): they are saved together or, after a kill or a failed write, not at all. A change
+  // opened inside another joins it. Hold it for the change: `const auto change = SLS::Change();`
+  static engine::KeyValueStore::Batch Change();
   // For tests and tools: drop the record so the next use reads the store afresh.
   static void Reset();
   // Bumped by every Reset: whoever keeps a pointer into the record can tell it has gone.

@@ -71,6 +71,12 @@ void SettingsUI::OnVibrationClick() {
   if (on) Haptics::Light();
 }
 
+// Folds the row, as a hold would, and opens the about panel over the screen.
+void SettingsUI::OnAboutClick() {
+  AutoHide();
+  if (aboutPanel) aboutPanel->SetActive(true);
+}
+
 void SettingsUI::ShowSettingsButton() {
   if (settings) settings->object().SetActive(true);
 }

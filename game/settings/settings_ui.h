@@ -23,6 +23,8 @@ class SettingsUI : public engine::Component {
   std::string soundOn, soundOff, musicOn, musicOff, vibrationOn, vibrationOff;
   engine::Ref<engine::Image> settings, sound, music, vibration, about;
   bool settingsOpened = false;
+  // Opened by the about button: the game's version and the notices a release must show.
+  engine::Ref<engine::SceneObject> aboutPanel;
 
   static constexpr float FadeSeconds = 0.2f;
 
@@ -33,7 +35,7 @@ class SettingsUI : public engine::Component {
   void OnSoundClick();
   void OnMusicClick();
   void OnVibrationClick();
-  void OnAboutClick() {}
+  void OnAboutClick();
   void ShowSettingsButton();
   void HideSettingsButton();
   engine::Routine OpenClose(bool open);

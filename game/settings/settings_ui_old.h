@@ -1,6 +1,7 @@
 #pragma once
 // The older two-switch panel (sound and vibration). Each switch has an "on" look (child 0)
-// and an "off" look (child 1); sound here is the listener's master volume.
+// and an "off" look (child 1); sound here is the listener's master volume. No scene builds it:
+// the main scene carries the newer SettingsUI.
 #include <array>
 
 #include "engine/core/component.h"

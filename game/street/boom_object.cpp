@@ -1,7 +1,7 @@
 #include "game/street/boom_object.h"
 
-#include "engine/core/layers.h"
 #include "game/street/piece_relay.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit {
 
@@ -11,7 +11,7 @@ void BoomObject::Start() {
     rb.emplace_back(body);
     if (&body->object() != &object()) body->object().AddComponent<PieceRelay>().whole = engine::Ref<engine::Component>(this);
   }
-  if (breakLayers == 0) breakLayers = engine::Layers::Mask({"Player"});
+  if (breakLayers == 0) breakLayers = GameLayers::Mask(GameLayers::Player);
 }
 
 void BoomObject::OnCollisionEnter(const engine::Collision& collision) {

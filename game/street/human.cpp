@@ -3,11 +3,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/street/human_part.h"
 #include "game/street/street_random.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit {
 
@@ -85,8 +85,7 @@ void Human::Die(glm::vec3 dir) {
 }
 
 void HumanPart::OnTriggerEnter(engine::Collider& other) {
-  const int car = engine::Layers::NameToLayer("Car");
-  if (other.object().layer() != car || car < 0) return;
+  if (other.object().layer() != GameLayers::Car) return;
   if (!Rb || !Rb->isKinematic() || !parent) return;
   engine::log::Info("Collision");
   parent->Die(parent->transform().position() - other.transform().position());

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit {
 
@@ -32,7 +32,7 @@ void TestPassCreator::Update() {
 }
 
 void TestPassCreator::OnCollisionEnter(const engine::Collision& collision) {
-  if (death || !collision.object || collision.object->layer() != engine::Layers::NameToLayer("Car")) return;
+  if (death || !collision.object || collision.object->layer() != GameLayers::Car) return;
   if (!rb) return;
   death = true;
   const glm::vec3 forward = transform().forward();

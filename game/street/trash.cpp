@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/layers.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "game/street/piece_relay.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit {
 
@@ -24,7 +24,7 @@ void Trash::Start() {
 }
 
 void Trash::OnTriggerEnter(engine::Collider& other) {
-  if (destroyed() || other.object().layer() != engine::Layers::NameToLayer("Car")) return;
+  if (destroyed() || other.object().layer() != GameLayers::Car) return;
   for (const auto& c : colliders)
     if (c) c->SetTrigger(false);
   glm::vec3 away = transform().position() - other.transform().position();

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/record/data.h"
+#include "game/shell/action_slot.h"
 #include "game/tutorial/tutor_shell.h"
 
 namespace pursuit {
@@ -24,6 +25,9 @@ constexpr std::array<bool, 4> kAll{true, true, true, true};
 constexpr float kStreetBelowTop = 60;
 // The finger ends this far below the hand's point (the button hands end on the buttons' top).
 constexpr float kFingerBelow = 240;
+// A press on the button the hand points down at lands a fingertip inside the button's top edge,
+// which the finger's end only touches.
+constexpr float kFingertip = 40;
 // The street hand's finger stays this far above the action bar's top, clear of the meter.
 constexpr float kAboveBar = 100;
 constexpr float kHalfHand = 100;
@@ -36,6 +40,13 @@ void Overlay(bool shown) {
   if (TutorShell* s = Shell()) s->ShowTutorFade(shown);
 }
 
+std::string Point(glm::vec2 p) {
+  return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+
+// Where a press answers a hand that points down at an action button.
+glm::vec2 ButtonPress(glm::vec2 hand) { return {hand.x, hand.y - kFingerBelow - kFingertip}; }
+
 }  // namespace
 
 bool Tutor::InProgress() { return SLS::Data().TutorDone.Value() == 0; }
@@ -44,7 +55,7 @@ void Tutor::HideHand() {
   if (TutorShell* s = Shell(); s && s->TutorHand()) s->TutorHand()->anchoredPosition = HiddenHand;
 }
 
-void Tutor::PointHand(glm::vec2 at) {
+void Tutor::PointHand(glm::vec2 at, glm::vec2 press) {
   TutorShell* s = Shell();
   engine::RectTransform* hand = s ? s->TutorHand() : nullptr;
   if (!hand) return;
@@ -54,9 +65,10 @@ void Tutor::PointHand(glm::vec2 at) {
   // One bobbing at a time: the lose-timer lesson points while the last one may still run.
   StopRoutine(handMove_);
   handMove_ = StartRoutine(HandMove());
-  // Where a player is asked to press, in reference-canvas points, for those who drive the window.
-  engine::log::Info("tutorial: the hand points at " + std::to_string(static_cast<int>(at.x)) + " " +
-                    std::to_string(static_cast<int>(at.y)));
+  // For those who drive the window, in reference-canvas points: the hand's anchor, which the
+  // hand hangs below, and the point a press there is asked for.
+  engine::log::Info("tutorial: the hand points at " + Point(at));
+  engine::log::Info("tutorial: press at " + Point(press));
 }
 
 void Tutor::TutorCheck() {
@@ -102,11 +114,12 @@ void Tutor::Finish() {
   }
   HideHand();
   Overlay(false);
+  const auto change = SLS::Change();
   SLS::Data().TutorDone.SetValue(1);
   if (s) {
     s->SetLevelButtons(kAll);
     s->SetButtonsPressable(kAll);
-    for (int i = 0; i < 3; ++i) s->EnableButton(i);
+    for (int slot : {ActionSlot::PoliceCar, ActionSlot::Shooting, ActionSlot::Roadblock}) s->EnableButton(slot);
   }
   StopAllRoutines();
 }
@@ -114,10 +127,10 @@ void Tutor::Finish() {
 engine::Routine Tutor::TutorBody1() {
   Freeze(false);
   co_await engine::WaitSeconds(2);
-  if (TutorShell* s = Shell()) s->EnableButton(0);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::PoliceCar);
   Freeze(true);
   Overlay(true);
-  PointHand(PoliceHand);
+  PointHand(PoliceHand, ButtonPress(PoliceHand));
 }
 
 engine::Routine Tutor::TutorBody2() {
@@ -125,9 +138,9 @@ engine::Routine Tutor::TutorBody2() {
   Overlay(false);
   co_await engine::WaitSeconds(2);
   Overlay(true);
-  if (TutorShell* s = Shell()) s->EnableButton(1);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::Shooting);
   Freeze(true);
-  PointHand(ShootHand);
+  PointHand(ShootHand, ButtonPress(ShootHand));
 }
 
 engine::Routine Tutor::TutorBody3() {
@@ -135,9 +148,9 @@ engine::Routine Tutor::TutorBody3() {
   Overlay(false);
   co_await engine::WaitSeconds(2);
   Overlay(true);
-  if (TutorShell* s = Shell()) s->EnableButton(2);
+  if (TutorShell* s = Shell()) s->EnableButton(ActionSlot::Roadblock);
   Freeze(true);
-  PointHand(BlockHand);
+  PointHand(BlockHand, ButtonPress(BlockHand));
 }
 
 engine::Routine Tutor::TutorBody5() {
@@ -164,7 +177,8 @@ engine::Routine Tutor::TutorBody5() {
   const float left = (screen.x - windowWidth) * 0.5f + kHalfHand;
   at.x = std::clamp(at.x, left, std::max(left, screen.x - left));
   at.y = std::clamp(at.y, PoliceHand.y + kAboveBar, std::max(PoliceHand.y + kAboveBar, screen.y - kStreetBelowTop));
-  PointHand(at);
+  // A tap is asked for where the finger ends: on the spot, unless the screen's edges moved the hand.
+  PointHand(at, {at.x, at.y - kFingerBelow});
 }
 
 engine::Routine Tutor::HandMove() {
@@ -185,10 +199,14 @@ void Tutor::TimerLoseTutorShow() {
   if (s->Energy() < 100) s->SetEnergy(150);
   s->ShowLoseTimerHint(true);
   timerLoseStep = 1;
-  s->EnableButton(0);
+  // Only the button the hand points at: an aim opened over the frozen chase, or the tank's
+  // advertisement, takes the police button away, and a rocket fired then never explodes to
+  // give it back. The police car's spawning gives every button back.
+  s->DisableButtons();
+  s->EnableButton(ActionSlot::PoliceCar);
   Freeze(true);
   Overlay(true);
-  PointHand(PoliceHand);
+  PointHand(PoliceHand, ButtonPress(PoliceHand));
 }
 
 void Tutor::TimerLoseTutorHide() {

@@ -35,7 +35,7 @@ class Tutor : public engine::Component {
 
  private:
   void HideHand();
-  void PointHand(glm::vec2 at);
+  void PointHand(glm::vec2 at, glm::vec2 press);
   void Finish();
   engine::RoutineHandle handMove_;
 };

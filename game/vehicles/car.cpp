@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/templates.h"
@@ -12,7 +11,7 @@
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
 #include "game/audio/sound_manager.h"
-#include "game/shell/chase_shell.h"
+#include "game/util/game_layers.h"
 #include "game/vehicles/bullet.h"
 #include "game/vehicles/health_bar.h"
 #include "game/vehicles/police_car.h"
@@ -71,7 +70,7 @@ engine::Routine Car::DamageTimer() {
 engine::Routine Car::ShootTimer() {
   co_await engine::WaitSeconds(shootTimerOffset);
   for (;;) {
-    if (ChaseShell* shell = ChaseShell::Current(); shell && shell->ChaseLost()) co_return;
+    if (chaseCamera && chaseCamera->ChaseLost()) co_return;
     co_await engine::WaitSeconds(shootTimer);
     ShootEffect();
   }
@@ -96,8 +95,8 @@ void Car::UpdateBar() {
   if (slider) slider->SetFillAmount(MaxHealth > 0 ? Health / MaxHealth : 0);
   if (!canvas) return;
   engine::Transform& bar = canvas->transform();
-  if (ChaseShell* shell = ChaseShell::Current())
-    if (const engine::Transform* view = shell->ViewTransform()) bar.SetRotation(view->rotation());
+  if (chaseCamera)
+    if (const engine::Transform* view = chaseCamera->ViewTransform()) bar.SetRotation(view->rotation());
   bar.SetPosition(transform().position() + canvasOffset);
 }
 
@@ -141,8 +140,7 @@ void Car::ShootEffect() {
   glm::vec3 handPos = hand.transform().position();
   if (!IsZero(aim - handPos)) hand.transform().SetRotation(engine::LookRotation(glm::normalize(aim - handPos)));
 
-  ChaseShell* shell = ChaseShell::Current();
-  const engine::Template* bullet = shell ? shell->BulletTemplate() : nullptr;
+  const engine::Template* bullet = templates ? templates->BulletTemplate() : nullptr;
   if (bullet && muzzle) {
     glm::vec3 from = muzzle->transform().position();
     engine::SceneObject& b = engine::Instantiate(*bullet, from, glm::quat(1, 0, 0, 0));
@@ -174,7 +172,7 @@ bool Car::StepOut(float leftOffset, float offsetSpeed, float heightOnExit) {
   if (!anim) return false;
   glm::vec3 spot = StartOffset(leftOffset, offsetSpeed);
   engine::RaycastHit hit;
-  bool ground = engine::Physics::Raycast(spot, {0, -1, 0}, hit, 10, engine::Layers::Mask({"Ground", "Road"}));
+  bool ground = engine::Physics::Raycast(spot, {0, -1, 0}, hit, 10, GameLayers::GroundAndRoad);
   engine::Transform& figure = anim->transform();
   if (ground) {
     figure.SetParent(nullptr, true);

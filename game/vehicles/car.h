@@ -9,6 +9,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/unit_templates_port.h"
 
 namespace engine {
 class AIDriver;
@@ -51,6 +53,8 @@ class Car : public engine::Component {
   engine::Ref<engine::CarController> carController;
   engine::Ref<engine::AIDriver> aiDriver;
   engine::Ref<Car> shootTarget;
+  engine::Ref<ChaseCameraPort> chaseCamera;  // the bar faces its view; no shots once the chase is lost
+  engine::Ref<UnitTemplatesPort> templates;  // the gunners' bullets
 
   // The registry of live vehicles. A slot is free when empty or its object is destroyed.
   static engine::Ref<RobberCar> Robber;

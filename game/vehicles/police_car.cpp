@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturating.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/view/animator.h"
 #include "engine/view/particle_effect.h"
-#include "game/shell/chase_shell.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit {
@@ -17,9 +17,8 @@ void PoliceCar::Awake() { Car::Awake(); }
 void PoliceCar::Start() {
   Car::Start();
   ApplyUpgrade();
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell && shell->LoseTimerGoing()) shell->StopLoseTimer();
-  if (shell) shell->CountCops(+1);
+  if (loseTimer && loseTimer->LoseTimerGoing()) loseTimer->StopLoseTimer();
+  CountIn();
   CopsCount += 1;
   TakeSlot();
   if (anim) {
@@ -30,8 +29,14 @@ void PoliceCar::Start() {
     if (RobberCar* robber = Robber.Get()) aiDriver->Chase(robber->object());
 }
 
+void PoliceCar::CountIn() {
+  if (counted_) return;
+  counted_ = true;
+  if (actionBar) actionBar->CountCops(+1);
+}
+
 void PoliceCar::ApplyUpgrade() {
-  MaxHealth = MaxHealth * static_cast<float>(100 + SLS::Data().BoostersValue[static_cast<int>(Boosters::ArmourBoost)]) / 100;
+  MaxHealth = MaxHealth * static_cast<float>(engine::AddSat(100, SLS::Data().BoostersValue[static_cast<int>(Boosters::ArmourBoost)])) / 100;
   Health = MaxHealth;
 }
 
@@ -84,11 +89,11 @@ void PoliceCar::GiveDamage() {
 void PoliceCar::RemoveCop() {
   Health = 0;
   CopsCount -= 1;
-  ChaseShell* shell = ChaseShell::Current();
-  if (shell) shell->CountCops(-1);
+  if (actionBar) actionBar->CountCops(-1);
   RobberCar* robber = Robber.Get();
-  bool tutorialOver = !shell || !shell->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
-  if (CopsCount == 0 && robber && robber->Health > 0 && tutorialOver && shell) shell->StartLoseTimer();
+  bool tutorialOver = !tutorial || !tutorial->TutorPresent() || SLS::Data().TutorDone.Value() == 1;
+  // No lose timer once the chase is over, won or lost.
+  if (CopsCount == 0 && robber && robber->Health > 0 && !robber->Over() && tutorialOver && loseTimer) loseTimer->StartLoseTimer();
   if (carController) carController->controls.brake = 1;
   if (canvas) canvas->SetActive(false);
   if (carController) {

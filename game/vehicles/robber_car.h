@@ -4,6 +4,9 @@
 // tick against the nearest police car, the progress check, and the capture.
 #include <vector>
 
+#include "game/shell/chase_end_port.h"
+#include "game/shell/lose_timer_port.h"
+#include "game/shell/tutorial_port.h"
 #include "game/vehicles/car.h"
 
 namespace pursuit {
@@ -19,19 +22,37 @@ class RobberCar : public Car {
   float leftOffset = 1;
   float offsetSpeed = 1;
   bool isMainRobber = true;
+  // Seconds on its side or roof before it is set back on its wheels: rolled over by the
+  // police it could not drive, and shoved on across the grass it left the town for good.
+  float uprightAfter = 1;
   std::vector<float> hpTrigger{0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
   int currentDrop = 0;
   glm::vec3 old_pos{0.0f};
+  engine::Ref<TutorialPort> tutorial;    // no damage floor or progress check without one
+  engine::Ref<LoseTimerPort> loseTimer;  // stopped at the capture
+  engine::Ref<ChaseEndPort> chaseEnd;
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void TakeDamage(float damage) override;
   void GiveDamage() override;
 
   void OnWin();
+  // The chase is lost (the lose panel shows): this robber, the others and the police stop
+  // where they are, and nothing catches it any more.
+  void OnLose();
+  bool Over() const { return over_; }  // caught or lost
   void CheckForDropMoney();
   engine::Routine PosUpdate();
   engine::Routine WaitForWin();
+
+ private:
+  bool TutorialRunning() const;
+  void Halt();        // this car: hands away, controls off, brakes on
+  void HaltPolice();  // every police car: no driver, brakes on, hands away
+  bool over_ = false;  // caught or lost
+  float overturnedFor_ = 0;
 };
 
 }  // namespace pursuit

@@ -19,6 +19,12 @@ glm::vec3 NormalizedOrZero(glm::vec3 v) {
 
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
+// The straight blend of two rotations, normalised, the short way round.
+glm::quat Lerp(glm::quat a, glm::quat b, float t) {
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(a * (1 - t) + b * t);
+}
+
 engine::SceneObject* RobberObject() {
   RobberCar* robber = Car::Robber.Get();
   return robber ? &robber->object() : nullptr;
@@ -123,7 +129,7 @@ engine::Routine CameraForwarding::ResetRotation() {
   SetView(pursuit::CameraMode::Default);
   float t = 0;
   for (;;) {
-    transform().SetRotation(glm::normalize(glm::slerp(from, defaultRotation, t)));
+    transform().SetRotation(Lerp(from, defaultRotation, t));
     co_await engine::NextFrame();
     t += 2 * engine::Time::fixedUnscaledDeltaTime;
     if (t >= 1) break;

@@ -1,27 +1,54 @@
 #include "game/view/house_fade.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/view/mesh_renderer.h"
 #include "game/view/camera_forwarding.h"
 
 namespace pursuit {
-namespace {
-
-// Houses stand on the default layer and never move; cars, people and props live elsewhere.
-constexpr uint32_t kHouses = 1u << engine::Layers::Default;
-// A ray can cross a whole block of houses; more than this many are never in one view.
-constexpr int kMostHousesOnARay = 8;
-
-}  // namespace
 
 void HouseFade::Start() {
   camera_ = GetComponent<CameraForwarding>();
   faded_.reserve(32);
+  FindHouses();
+}
+
+void HouseFade::FindHouses() {
+  houses_.clear();
+  std::vector<HousePlan::Box> boxes;
+  for (engine::BoxCollider* c : engine().FindObjectsOfType<engine::BoxCollider>()) {
+    // Cars, people and props live on other layers or move with a body.
+    const engine::SceneObject& o = c->object();
+    if (o.layer() != engine::Layers::Default || c->isTrigger() || o.GetComponentInParent<engine::Rigidbody>()) continue;
+    engine::MeshRenderer* r = o.GetComponent<engine::MeshRenderer>();
+    if (!r) continue;
+    const HousePlan::Box box = BoxOf(*c);
+    houses_.push_back({engine::Ref<engine::MeshRenderer>(r), engine::Ref<engine::BoxCollider>(c), box});
+    boxes.push_back(box);
+  }
+  plan_.Build(boxes);
+}
+
+HousePlan::Box HouseFade::BoxOf(const engine::BoxCollider& box) {
+  const engine::Transform& t = box.transform();
+  const glm::vec3 scale = t.lossyScale();
+  HousePlan::Box out;
+  out.rotation = t.rotation();
+  out.center = t.position() + out.rotation * (box.center * scale);
+  out.half = glm::abs(box.size * scale) * 0.5f;
+  return out;
+}
+
+bool HouseFade::StandsWhereFiled(const House& house) const {
+  if (!house.box || !house.renderer) return false;
+  const HousePlan::Box now = BoxOf(*house.box);
+  return now.center == house.filed.center && now.rotation == house.filed.rotation && now.half == house.filed.half;
 }
 
 bool HouseFade::IsFaded(const engine::MeshRenderer& house) const {
@@ -30,41 +57,34 @@ bool HouseFade::IsFaded(const engine::MeshRenderer& house) const {
   return false;
 }
 
-void HouseFade::MarkHousesOnRay(glm::vec3 from, glm::vec3 to) {
-  glm::vec3 dir = to - from;
-  float reach = glm::length(dir);
-  if (reach < 1e-3f) return;
-  dir /= reach;
-  float travelled = 0;
-  for (int i = 0; i < kMostHousesOnARay && travelled < reach; ++i) {
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from + dir * travelled, dir, hit, reach - travelled, kHouses)) return;
-    // From just inside this house the next cast passes it: a ray never hits a collider from inside.
-    travelled += hit.distance + 0.05f;
-    if (hit.rigidbody || !hit.object) continue;
-    engine::MeshRenderer* r = hit.object->GetComponent<engine::MeshRenderer>();
-    if (!r) continue;
-    auto it = std::find_if(faded_.begin(), faded_.end(), [r](const Faded& f) { return f.renderer.Get() == r; });
-    if (it == faded_.end()) {
-      faded_.push_back({engine::Ref<engine::MeshRenderer>(r), r->color.a, r->color.a, true});
-    } else {
-      it->inTheWay = true;
-    }
-  }
+void HouseFade::MarkInTheWay(engine::MeshRenderer& house) {
+  auto it = std::find_if(faded_.begin(), faded_.end(), [&house](const Faded& f) { return f.renderer.Get() == &house; });
+  if (it == faded_.end()) faded_.push_back({engine::Ref<engine::MeshRenderer>(&house), house.color.a, house.color.a, true});
+  else it->inTheWay = true;
+}
+
+bool HouseFade::MarkHousesInTheWay(glm::vec3 eye, glm::vec3 framed) {
+  const glm::vec3 side = transform().right() * spread;
+  const glm::vec3 up(0, 1.2f, 0);
+  const std::array<glm::vec3, 3> from{eye, eye, eye};
+  const std::array<glm::vec3, 3> to{framed + up, framed + up + side, framed + up - side};
+  bool moved = false;
+  plan_.Crossing(from, to, [&](int i) {
+    const House& h = houses_[static_cast<size_t>(i)];
+    if (!StandsWhereFiled(h)) moved = true;
+    else if (engine::MeshRenderer* r = h.renderer.Get()) MarkInTheWay(*r);
+  });
+  return !moved;
 }
 
 void HouseFade::LateUpdate() {
   for (Faded& f : faded_) f.inTheWay = false;
   glm::vec3 framed;
-  if (camera_ && camera_->FramedPoint(framed)) {
-    const engine::Transform& eye = transform();
-    const glm::vec3 from = eye.position();
-    const glm::vec3 side = eye.right() * spread;
-    const glm::vec3 up(0, 1.2f, 0);
-    for (glm::vec3 at : {framed + up, framed + up + side, framed + up - side}) MarkHousesOnRay(from, at);
-    // A ray never hits the house it starts in, so the house the camera has swung into is
-    // found from the framed point looking back.
-    MarkHousesOnRay(framed + up, from);
+  if (camera_ && camera_->FramedPoint(framed) && !MarkHousesInTheWay(transform().position(), framed)) {
+    // A house met where it no longer stands: the town is filed again, and looked at again.
+    for (Faded& f : faded_) f.inTheWay = false;
+    FindHouses();
+    MarkHousesInTheWay(transform().position(), framed);
   }
   // Real time, so houses clear while the roadblocks' slow motion runs.
   const float step = fadeTime > 0 ? engine::Time::unscaledDeltaTime / fadeTime * (1 - fadedAlpha) : 1.0f;

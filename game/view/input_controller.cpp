@@ -38,7 +38,7 @@ void InputController::Update() {
   const bool allowed = CheckRestriction(glm::vec2(p));
   if (!hold) userDelay += dt;
 
-  if (engine::Input::GetButtonUp("Fire1")) {
+  if (engine::Input::GetButtonUp(engine::Input::PrimaryButton)) {
     holdCheckStarted = false;
     // Without tap listeners a release resets nothing; the idle signal then clears on a hold.
     if (OnTap.HasHandlers() && !hold && allowed) {
@@ -48,15 +48,15 @@ void InputController::Update() {
       ClearIdle();
     }
   }
-  if (engine::Input::GetButtonDown("Fire1") && allowed) {
+  if (engine::Input::GetButtonDown(engine::Input::PrimaryButton) && allowed) {
     holdStartPosition = p;
     // A press already released in this frame (a quick tap between two frames) can be no hold.
-    holdCheckStarted = engine::Input::GetButton("Fire1");
+    holdCheckStarted = engine::Input::GetButton(engine::Input::PrimaryButton);
     // A short press released without a tap listener would leave its time to the next press.
     holdTime = 0;
     OnTouch.Invoke();
   }
-  if (engine::Input::GetButton("Fire1")) {
+  if (engine::Input::GetButton(engine::Input::PrimaryButton)) {
     if (hold) {
       OnHold.Invoke();
     } else if (allowed && holdCheckStarted) {
@@ -92,9 +92,11 @@ engine::Ray InputController::GetCameraRay() const {
 engine::Rect InputController::GetScreenCoordinates(const engine::RectTransform& rt) { return rt.ScreenRect(); }
 
 bool InputController::CheckRestriction(glm::vec2 point) const {
-  if (!Restrictions) return true;
-  for (const engine::Rect& r : *Restrictions)
-    if (r.Contains(point)) return false;
+  if (Restrictions)
+    for (const engine::Rect& r : *Restrictions)
+      if (r.Contains(point)) return false;
+  for (const auto& area : RestrictedAreas)
+    if (area && area->object().activeInHierarchy() && GetScreenCoordinates(*area).Contains(point)) return false;
   return true;
 }
 

@@ -11,11 +11,8 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/view/camera.h"
-
-namespace engine {
-class RectTransform;
-}
 
 namespace pursuit {
 
@@ -26,6 +23,9 @@ class InputController : public engine::Component {
   float UserDelay = 0;         // idle seconds before OnUserDelay(true); 0 never
   float swipeMinDistance = 0;  // pixels from press to release of a hold that make a swipe
   std::optional<std::vector<engine::Rect>> Restrictions;  // screen pixels; absent: none
+  // Interface rectangles (panels, the action bar) that restrict like Restrictions while they
+  // are shown; taken afresh at each check, so they follow the window's size and the panels.
+  std::vector<engine::Ref<engine::RectTransform>> RestrictedAreas;
 
   engine::Event<> OnTap;
   engine::Event<> OnTouch;

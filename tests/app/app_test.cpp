@@ -13,12 +13,14 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
 #include "engine/platform/key_value_store.h"
+#include "tests/app/program_fixture.h"
 
 namespace pursuit::app {
 namespace {
@@ -34,8 +36,11 @@ TEST(Options, BadOptionsGiveUsageAndExitCodeTwo) {
       {"--dump-store", "--dump-reports"},
       {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", ""}, {"--seed", "0x10"}, {"--seed", "1.5"},
       {"--seconds", "0x10"}, {"--seconds", "abc"}, {"--seconds", "inf"}, {"--level", "5x"}, {"--fps", " 40"},
-      {"--data-dir", ""}, {"--log", ""}, {"--trace", ""},
+      {"--data-dir", ""}, {"--log", ""}, {"--trace", ""}, {"--screenshot", ""},
       {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x960x2"}, {"--size", "99999x960"},
+      {"--size", " 540x 960"}, {"--size", "+540x+960"}, {"--size", "-540x960"}, {"--size", "540x960 "},
+      {"--size", "4294967836x960"}, {"--size", "540x4294967836"}, {"--size", "15x960"}, {"--size", "540x8193"},
+      {"--size", "540.5x960"}, {"--size", "0x21Cx960"}, {"--size", "x960"}, {"--size", "540x"}, {"--size", ""},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseOptions(args);
@@ -81,6 +86,16 @@ TEST(Options, DefaultsAndValues) {
   EXPECT_EQ(r.options->traceFile, "t.jsonl");
 }
 
+TEST(Options, SizeIsTwoPlainDecimalsInRange) {
+  const std::tuple<const char*, int, int> good[] = {{"540x960", 540, 960}, {"16x8192", 16, 8192}, {"1920X1080", 1920, 1080}};
+  for (auto [text, w, h] : good) {
+    ParseResult r = ParseOptions({"--size", text});
+    ASSERT_TRUE(r.options) << text;
+    EXPECT_EQ(r.options->width, w);
+    EXPECT_EQ(r.options->height, h);
+  }
+}
+
 TEST(Options, AutoplayTakesAnOptionalMode) {
   EXPECT_FALSE(ParseOptions({"--headless"}).options->autoplay);
   EXPECT_EQ(ParseOptions({"--autoplay", "--headless"}).options->autoplay, "win");
@@ -110,31 +125,6 @@ TEST(Options, PublisherOptions) {
     EXPECT_TRUE(r.options->dumpReports);
   }
 }
-
-// Runs the real program; returns its exit code and standard output. As an ordinary user, the
-// program meets file permissions, which root passes.
-std::pair<int, std::string> RunPursuit(const std::string& args, bool asUser = false) {
-  std::string prefix = asUser && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  std::string command = prefix + std::string(PURSUIT_BINARY) + " " + args + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return {WEXITSTATUS(status), out};
-}
-
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("pursuit-app-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
 
 TEST_F(ProgramTest, HeadlessRunTracesEverySecondAndSavesProgress) {
   fs::path trace = dir / "trace.jsonl";
@@ -247,19 +237,6 @@ TEST_F(ProgramTest, DumpingTheReportsOfAMissingStorePrintsNothing) {
   EXPECT_FALSE(fs::exists(dir / "none")) << "nothing is created";
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of a directory by name, with the hash of its bytes.
-std::map<std::string, size_t> Hashes(const fs::path& dir) {
-  std::map<std::string, size_t> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    files[e.path().filename().string()] = std::hash<std::string>{}(ReadFile(e.path()));
-  return files;
-}
-
 void Sql(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -273,7 +250,7 @@ TEST_F(ProgramTest, OutputsOntoTheSavedProgressAreRefused) {
   fs::create_directory(dir / "elsewhere");
   fs::create_symlink(data / "store.db", dir / "elsewhere" / "link");
   const auto before = Hashes(data);
-  for (const char* option : {"--log", "--trace"})
+  for (const char* option : {"--log", "--trace", "--screenshot"})
     for (const fs::path& out : {data / "store.db", data / "store.db-wal", data / "store.db-shm",
                                 data / ".." / "data" / "store.db", dir / "elsewhere" / "link"}) {
       SCOPED_TRACE(std::string(option) + " " + out.string());
@@ -283,9 +260,26 @@ TEST_F(ProgramTest, OutputsOntoTheSavedProgressAreRefused) {
   EXPECT_EQ(RunPursuit("--headless --seconds 1 --data-dir " + data.string() + " --log " + (data / "log.txt").string()).first, 0);
 }
 
-TEST_F(ProgramTest, ATraceThatCannotBeWrittenExitsWithOne) {
-  auto [code, out] = RunPursuit("--headless --seconds 2 --data-dir " + (dir / "data").string() + " --trace /dev/full");
-  EXPECT_EQ(code, 1);
+// The run's outputs on a full disk: each run ends with code 1, whatever else it did.
+TEST_F(ProgramTest, AnOutputThatCannotBeWrittenExitsWithOne) {
+  // Under the sanitizers: the screenshots draw through Mesa, whose allocations at exit are not
+  // the game's (as in the window's tests).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string before = asan ? asan : "";
+  setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+  struct Restore {
+    const std::string& value;
+    bool had;
+    ~Restore() { had ? setenv("ASAN_OPTIONS", value.c_str(), 1) : unsetenv("ASAN_OPTIONS"); }
+  } restore{before, asan != nullptr};
+  const std::string data = " --data-dir " + (dir / "data").string();
+  for (const char* run : {"--headless --seconds 2 --trace /dev/full", "--headless --seconds 2 --log /dev/full",
+                          "--screenshot /dev/full --seconds 0.1"}) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(RunPursuit(run + data).first, 1);
+  }
+  EXPECT_EQ(RunPursuit("--screenshot " + (dir / "frame.png").string() + " --seconds 0.1" + data).first, 0);
+  EXPECT_EQ(ReadFile(dir / "frame.png").substr(1, 3), "PNG");
 }
 
 // Good stores in both journal modes, a store whose last commits are in its log, a file that is

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "content/host/action_queries.h"
 #include "content/host/game_queries.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -125,15 +126,21 @@ TEST_F(AutoplayTest, OnTheContinuePanelTheBotWatchesTheAdvertisementAndClosesItF
 
 class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
+// The levels' health is balanced by these times (content/levels/balance.json says how long
+// each takes); this holds the bound a player without the other units still wins within.
 TEST_P(EveryLevel, PoliceCarsAloneCatchTheRobberWithinFourMinutes) {
   const int level = GetParam();
   const int next = level % LevelsCount + 1;  // after the last level comes the first
   FromTheHub(level);
-  Autoplay bot(AutoplayMode::Win);
-  EXPECT_TRUE(Play(bot, 300, [&] { return record().Level.Value() == next || inLevel > 240; }))
-      << "no win in " << inLevel << " s";
+  Autoplay bot(AutoplayMode::PoliceCars);
+  std::set<std::string> units;  // the other units seen at work
+  EXPECT_TRUE(Play(bot, 300, [&] {
+    for (const std::string& u : content::UnitsAlive()) units.insert(u);
+    return record().Level.Value() == next || inLevel > 240;
+  })) << "no win in " << inLevel << " s";
   EXPECT_EQ(record().Level.Value(), next);
   EXPECT_LE(inLevel, 240);
+  EXPECT_EQ(units, std::set<std::string>{}) << "police cars alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(2, 13),
@@ -172,7 +179,11 @@ TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo)
     return l["scene"] == "Hab" && l["level"] == 3;
   });
   ASSERT_NE(back, win.end()) << "never back in the hub with level 3";
-  EXPECT_EQ((*back)["money"], 150);
+  // The win's 150 is the money of the level's last second; the hub pays its prison's money
+  // within its first, before or after that second's line as the chase happens to end.
+  ASSERT_NE(back, win.begin());
+  EXPECT_EQ((*(back - 1))["money"], 150);
+  EXPECT_GE((*back)["money"], 150);
   EXPECT_TRUE(win[5].contains("robber") && win[5]["robber"].contains("health"));
 
   fs::remove_all(dir / "data");
@@ -194,6 +205,65 @@ TEST_F(AutoplayProgram, AWinComesBackToTheHubWithLevelThreeAndALossWithLevelTwo)
   EXPECT_EQ(lose.back()["scene"], "Hab");
   EXPECT_EQ(lose.back()["level"], 2);
 }
+
+// From a record the bot made past the tutorial, with Level set, a long run: each chase reports
+// its end once, and the money of a win is paid once (the bot declines the tripled reward, so
+// it does not change while the win panel stays up).
+struct LongRun {
+  int level;
+  int seed;
+};
+
+class WinsOnce : public AutoplayProgram, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(WinsOnce, EveryChaseIsReportedOnceAndEveryWinPaidOnce) {
+  const fs::path data = dir / "data";
+  fs::remove_all(data);
+  const std::string bin = std::string(PURSUIT_BINARY) + " --headless --autoplay --data-dir " + data.string();
+  ASSERT_EQ(std::system((bin + " --seconds 200 2>/dev/null").c_str()), 0);
+  {
+    auto store = engine::KeyValueStore::Open(data / "store.db");
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetInt("1", 0), 1) << "the tutorial is done";
+    store->SetInt("0", GetParam().level);
+  }
+  const std::string run = bin + " --seconds 400 --seed " + std::to_string(GetParam().seed) + " --log " +
+                          (dir / "log.txt").string() + " --trace " + (dir / "trace.jsonl").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+
+  std::ifstream log(dir / "log.txt");
+  int starts = 0, wins = 0, ends = 0;  // ends since the last level start
+  for (std::string line; std::getline(log, line);) {
+    if (line.starts_with("report level_start ")) ++starts, ends = 0;
+    if (!line.starts_with("report level_finished ")) continue;
+    wins += line.find("\",0,") != std::string::npos;
+    EXPECT_EQ(++ends, 1) << "after level start " << starts << ": " << line;
+  }
+  EXPECT_GE(wins, 5);
+
+  std::ifstream in(dir / "trace.jsonl");
+  nlohmann::json last;
+  auto winShown = [](const nlohmann::json& l) {
+    for (const auto& p : l["panels"])
+      if (p == "win") return true;
+    return false;
+  };
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json l = nlohmann::json::parse(line);
+    if (!last.is_null() && winShown(last) && winShown(l)) {
+      EXPECT_EQ(l["money"], last["money"]) << "paid again at " << l["t"] << " s in " << l["scene"];
+    }
+    last = std::move(l);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, WinsOnce,
+                         ::testing::Values(LongRun{2, 1}, LongRun{2, 2}, LongRun{2, 3}, LongRun{5, 1}, LongRun{5, 2},
+                                           LongRun{5, 3}, LongRun{8, 1}, LongRun{8, 2}, LongRun{8, 3},
+                                           LongRun{11, 1}, LongRun{11, 2}, LongRun{11, 3}),
+                         [](const auto& p) {
+                           return "Level" + std::to_string(p.param.level) + "Seed" + std::to_string(p.param.seed);
+                         });
 
 }  // namespace
 }  // namespace pursuit::app

@@ -13,6 +13,7 @@
 #include "game/actions/buttons.h"
 #include "game/actions/sniper.h"
 #include "game/core/main_script.h"
+#include "game/shell/action_slot.h"
 #include "game/shell/level_units.h"
 #include "tests/support/game_fixture.h"
 
@@ -43,14 +44,14 @@ TEST_P(TutorHandPlacement, PointsDownAtThePoliceButtonThenIntoTheStreet) {
   EXPECT_LT(hand.y, top + button.height * 0.2f);
   EXPECT_GT(hand.width, button.width * 0.6f) << "seen at a glance";
 
-  main().Buttons->ButtonClick(0);
+  main().Buttons->ButtonClick(ActionSlot::PoliceCar);
   ASSERT_TRUE(UntilFrozen());
-  main().Buttons->ButtonClick(1);
+  main().Buttons->ButtonClick(ActionSlot::Shooting);
   Frames(1);
   ASSERT_TRUE(main().Units() && main().Units()->Sniper);
   main().Units()->Sniper->Shoot();
   ASSERT_TRUE(UntilFrozen());
-  main().Buttons->ButtonClick(2);
+  main().Buttons->ButtonClick(ActionSlot::Roadblock);
   Frames(60);
   ASSERT_TRUE(game.TutorHandAt()) << "pointing into the street";
   const engine::Rect street = HandRect();

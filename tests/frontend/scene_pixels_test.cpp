@@ -1,9 +1,11 @@
 // The 3D view in a real GL context: a mesh lands where the camera looks, lit by the sun; a
-// mesh name the library lacks draws a magenta stand-in and is reported once.
+// mesh name the library lacks draws a magenta stand-in and is reported once; a faded house
+// keeps only its edges; a mesh drawn on top shows through a wall.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include <glm/gtx/component_wise.hpp>
 
@@ -43,11 +45,29 @@ class ScenePixels : public testing::GlFixture<120, 160> {
     r.color = color;
     return r;
   }
-  glm::ivec3 Centre() {
+  glm::ivec3 Centre() { return Row(kSize.y / 2)[kSize.x / 2]; }
+  // Adds "test_house", a unit cube that fades to its edges, and a grey street far behind where
+  // it will stand; the street's colour at the centre.
+  glm::ivec3 StreetBehindAGlassHouse() {
+    engine::Mesh house;
+    house.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), engine::Color::White());
+    house.fadesToEdges = true;
+    engine::MeshLibrary::Shared().Add("test_house", house);
+    engine::MeshRenderer& street = Thing("test_box", {0.23f, 0.25f, 0.27f, 1});
+    street.object().transform().SetPosition({0, 0, 20});
+    street.object().transform().SetLocalScale(glm::vec3(30));
+    return Centre();
+  }
+  // The pixels of one row, from the left, drawn anew.
+  std::vector<glm::ivec3> Row(int y) {
     renderer_->Draw(engine, kSize, look);
     auto px = Renderer::ReadPixels(kSize);
-    size_t i = (static_cast<size_t>(kSize.y / 2) * kSize.x + kSize.x / 2) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
+    std::vector<glm::ivec3> row;
+    for (int x = 0; x < kSize.x; ++x) {
+      size_t i = (static_cast<size_t>(y) * kSize.x + x) * 4;
+      row.push_back({px[i], px[i + 1], px[i + 2]});
+    }
+    return row;
   }
 
   engine::Engine engine;
@@ -187,6 +207,48 @@ TEST_F(ScenePixels, TheSkyShowsAboveTheHorizonOnly) {
   renderer_->Draw(engine, kSize, look);
   EXPECT_EQ(PixelAt(kSize, kSize.x / 2, kSize.y - 1), horizon);
   EXPECT_EQ(renderer_->stats().drawCalls, 0) << "no sky to draw";
+}
+
+// Faded as see-through as it was, a pale house washed the whole view behind it out.
+TEST_F(ScenePixels, AFadedHouseLeavesTheViewThroughItsFacesAsItWasAndKeepsItsEdges) {
+  const glm::ivec3 behind = StreetBehindAGlassHouse();
+  engine::MeshRenderer& near = Thing("test_house", {0.91f, 0.84f, 0.72f, 0.3f});
+  const std::vector<glm::ivec3> row = Row(kSize.y / 2);
+  const glm::ivec3 through = row[kSize.x / 2];
+  EXPECT_LE(std::abs(through.x - behind.x) + std::abs(through.y - behind.y) + std::abs(through.z - behind.z), 18)
+      << "the street seen through the house's face";
+  int bright = 0;  // the house's two upright edges cross the row
+  for (const glm::ivec3& p : row) bright += p.x > behind.x + 60;
+  EXPECT_GE(bright, 2);
+  EXPECT_LE(bright, 12);
+
+  near.color.a = 1;
+  EXPECT_GT(Centre().x, behind.x + 80) << "unfaded, the house is solid";
+}
+
+// A house of the merged town faded later is drawn on its own, as a glass box all the same.
+TEST_F(ScenePixels, AMergedHouseFadedLaterIsAGlassBoxToo) {
+  const glm::ivec3 behind = StreetBehindAGlassHouse();
+  engine::SceneObject& town = engine.CreateObject("Town");
+  town.AddComponent<engine::StaticMeshes>();
+  engine::MeshRenderer& near = Thing("test_house", {0.91f, 0.84f, 0.72f, 1});
+  near.object().transform().SetParent(&town.transform(), true);
+  EXPECT_GT(Centre().x, behind.x + 80) << "merged, solid";
+  near.color.a = 0.3f;
+  const glm::ivec3 through = Centre();
+  EXPECT_LE(std::abs(through.x - behind.x) + std::abs(through.y - behind.y) + std::abs(through.z - behind.z), 18)
+      << "the street seen through the faded house's face";
+}
+
+TEST_F(ScenePixels, AMeshDrawnOnTopShowsThroughAWallInFrontOfIt) {
+  engine::MeshRenderer& marker = Thing("test_box", {0.9f, 0.1f, 0.1f, 1});
+  engine::MeshRenderer& wall = Thing("test_box", {0.2f, 0.2f, 0.8f, 1});
+  wall.object().transform().SetPosition({0, 1.5f, -3});
+  EXPECT_GT(Centre().z, 100) << "the wall hides it";
+  marker.onTop = true;
+  const glm::ivec3 c = Centre();
+  EXPECT_GT(c.x, 100);
+  EXPECT_LT(c.z, 60);
 }
 
 }  // namespace

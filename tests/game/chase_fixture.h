@@ -1,10 +1,11 @@
 #pragma once
 // A level scene with a physics world and a flat ground, a test shell that stands in for the
-// main scene's registry and records what the units ask of it, and plain vehicles: boxes on a
-// kinematic body that move only when a test moves them.
+// main scene's registry in the ports the chase's units are handed and records what they ask
+// of it, and plain vehicles: boxes on a kinematic body that move only when a test moves them.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -20,15 +21,31 @@
 #include "engine/view/particle_effect.h"
 #include "game/actions/player_actions_collection.h"
 #include "game/record/data.h"
-#include "game/shell/chase_shell.h"
+#include "game/shell/action_bar_port.h"
+#include "game/shell/chase_camera_port.h"
+#include "game/shell/chase_end_port.h"
+#include "game/shell/energy_port.h"
+#include "game/shell/lose_timer_port.h"
+#include "game/shell/tutorial_port.h"
+#include "game/shell/unit_templates_port.h"
+#include "game/util/game_layers.h"
+#include "game/vehicles/bullet.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
 
 namespace pursuit::testing {
 
-class TestShell : public engine::Component, public ChaseShell {
+class TestShell : public engine::Component,
+                  public TutorialPort,
+                  public LoseTimerPort,
+                  public ActionBarPort,
+                  public EnergyPort,
+                  public ChaseEndPort,
+                  public ChaseCameraPort,
+                  public UnitTemplatesPort {
  public:
   bool tutor = false;
+  int tutorSteps = 0;
   bool loseGoing = false;
   int loseStarts = 0, loseStops = 0;
   int cops = 0;
@@ -40,17 +57,28 @@ class TestShell : public engine::Component, public ChaseShell {
   bool loseShown = false;
   bool lost = false;
   int winShown = 0;
+  int barIdle = 0;  // times the bar was shown idle for a caught robber
   float fov = 0;
   const engine::Transform* view = nullptr;
   const engine::Template* money = nullptr;
   const engine::Template* bullet = nullptr;
+  const engine::Template* shootParticle = nullptr;
+  const engine::Template* miniParticle = nullptr;
   PlayerActionsCollection* catalogue = nullptr;
+  std::function<void(int)> countCops;  // where the police counter goes besides cops
 
   bool TutorPresent() const override { return tutor; }
+  void TutorNextStep() override { ++tutorSteps; }
+  bool TutorTimerLoseShowing() const override { return false; }
+  void TutorTimerLoseHide() override {}
+  void HideTutorPrompt(bool, bool) override {}
   bool LoseTimerGoing() const override { return loseGoing; }
   void StartLoseTimer() override { loseGoing = true, ++loseStarts; }
   void StopLoseTimer() override { loseGoing = false, ++loseStops; }
-  void CountCops(int delta) override { cops += delta; }
+  void CountCops(int delta) override {
+    cops += delta;
+    if (countCops) countCops(delta);
+  }
   bool BtnIsActive(int i) const override { return btnActive[i]; }
   void BtnSetActive(int i, bool active, bool fake) override {
     shownActive[i] = active;
@@ -69,12 +97,18 @@ class TestShell : public engine::Component, public ChaseShell {
   float CurrentEnergy() const override { return energy; }
   void UpdateEnergy(float delta) override { spent -= delta, energy += delta; }
   bool LoseShown() const override { return loseShown; }
+  void CloseAimOverlay() override {}
+  void ShowBarIdle() override { ++barIdle; }
+  void HideUIonWIN(int) override {}
   void ShowWin() override { ++winShown; }
+  CameraForwarding* ChaseCamera() const override { return nullptr; }
   const engine::Transform* ViewTransform() const override { return view; }
   void SetTargetFOV(float f) override { fov = f; }
   bool ChaseLost() const override { return lost; }
   const engine::Template* MoneyDropTemplate() const override { return money; }
   const engine::Template* BulletTemplate() const override { return bullet; }
+  const engine::Template* ShootParticleTemplate() const override { return shootParticle; }
+  const engine::Template* MiniShootParticleTemplate() const override { return miniParticle; }
 };
 
 class ChaseTest : public ::testing::Test {
@@ -84,9 +118,6 @@ class ChaseTest : public ::testing::Test {
   ChaseTest() {
     engine::log::SetStderr(false);
     engine::Layers::Reset();
-    engine::Layers::SetName(8, "Ground");
-    engine::Layers::SetName(9, "Road");
-    engine::Layers::SetName(10, "Car");
     engine::Physics::ResetLayerCollisions();
     store = engine::KeyValueStore::OpenInMemory();
     engine::KeyValueStore::SetCurrent(store.get());
@@ -95,10 +126,8 @@ class ChaseTest : public ::testing::Test {
     level = &engine.CreateScene("Level2", 2);
     engine::SceneObject& s = level->CreateObject("Shell");
     shell = &s.AddComponent<TestShell>();
-    ChaseShell::SetCurrent(*shell, *shell);
   }
   ~ChaseTest() override {
-    ChaseShell::ClearCurrent();
     Car::ResetRegistry();
     SLS::Reset();
     engine::KeyValueStore::SetCurrent(nullptr);
@@ -114,7 +143,7 @@ class ChaseTest : public ::testing::Test {
   // A large flat ground with its top at y = 0.
   engine::SceneObject& Ground(float size = 400) {
     engine::SceneObject& g = level->CreateObject("Ground");
-    g.SetLayer(engine::Layers::NameToLayer("Ground"));
+    g.SetLayer(GameLayers::Ground);
     g.transform().SetPosition({0, -0.5f, 0});
     g.AddComponent<engine::BoxCollider>().size = {size, 1, size};
     return g;
@@ -126,15 +155,36 @@ class ChaseTest : public ::testing::Test {
   T& Vehicle(glm::vec3 position, F&& build) {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& o = level->CreateObject(std::is_same_v<T, RobberCar> ? "Robber" : "Cop");
-    o.SetLayer(engine::Layers::NameToLayer("Car"));
+    o.SetLayer(GameLayers::Car);
     o.transform().SetPosition(position);
     o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
     auto& body = o.AddComponent<engine::Rigidbody>();
     body.SetKinematic(true);
     T& car = o.AddComponent<T>();
+    Connect(car);
     build(car, o);
     return car;
   }
+  // The test shell in each port of the unit.
+  void Connect(Car& car) {
+    car.chaseCamera = shell;
+    car.templates = shell;
+  }
+  void Connect(RobberCar& car) {
+    Connect(static_cast<Car&>(car));
+    car.tutorial = shell;
+    car.loseTimer = shell;
+    car.chaseEnd = shell;
+  }
+  void Connect(PoliceCar& car) {
+    Connect(static_cast<Car&>(car));
+    car.loseTimer = shell;
+    car.actionBar = shell;
+    car.tutorial = shell;
+  }
+  void Connect(Bullet& bullet) { bullet.templates = shell; }
+  void Connect(PlayerAction& action) { action.energy = shell; }
+
   RobberCar& Robber(glm::vec3 position = {0, 1, 0}) {
     return Vehicle<RobberCar>(position, [](RobberCar&, engine::SceneObject&) {});
   }

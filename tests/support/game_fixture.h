@@ -8,6 +8,7 @@
 #include "content/host/game_host.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/platform/platform_info.h"
 #include "game/record/data.h"
@@ -38,6 +39,15 @@ class GameFixture : public ::testing::Test {
     GameOptions options;
     options.ads = engine::AdMode::Instant;
     return options;
+  }
+  // A new run, on a new in-memory store, whose publisher fills advertisements this way.
+  void WithAds(engine::AdMode mode) {
+    GameOptions options = Options();
+    options.ads = mode;
+    host.reset();
+    Car::ResetRegistry();
+    engine::Time::Reset();
+    host = std::make_unique<GameHost>(options);
   }
   Data& record() { return SLS::Data(); }
   std::vector<engine::StoredReport> reports() { return engine::ReadReports(host->store()); }

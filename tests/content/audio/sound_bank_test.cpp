@@ -183,6 +183,25 @@ TEST(SoundBankTest, MusicTracksLoopForHalfAMinuteWithoutASeam) {
       EXPECT_LT(Similarity(all[i]->data(), all[j]->data()), 0.5f) << all[i]->name() << " and " << all[j]->name();
 }
 
+// Exact digital silence inside a loop is heard as a dropout: something sounds all the way
+// through, across the loop's seam too.
+TEST(SoundBankTest, MusicHasNoDropouts) {
+  std::vector<ClipPtr> all = Bank().HubMusic();
+  all.insert(all.end(), Bank().LevelMusic().begin(), Bank().LevelMusic().end());
+  for (const ClipPtr& clip : all) {
+    Samples s = clip->data();
+    ASSERT_FALSE(s.empty());
+    size_t run = 0, longest = 0, at = 0;
+    for (size_t i = 0; i < 2 * s.size(); ++i) {  // twice round: a run across the seam counts whole
+      run = s[i % s.size()] == 0.0f ? run + 1 : 0;
+      if (run > longest) longest = run, at = (i + 1 - run) % s.size();
+    }
+    EXPECT_LE(longest, static_cast<size_t>(kRate / 200))
+        << clip->name() << ": " << 1000.0 * static_cast<double>(longest) / kRate << " ms of silence from "
+        << static_cast<double>(at) / kRate << " s";
+  }
+}
+
 TEST(SoundBankTest, MusicCarriesNoOffset) {
   std::vector<ClipPtr> all = Bank().HubMusic();
   all.insert(all.end(), Bank().LevelMusic().begin(), Bank().LevelMusic().end());

@@ -1,12 +1,15 @@
-// Every mesh and sprite a scene names exists, so the window never falls back to its magenta
-// stand-in or a plain rect for something the game builds.
+// Every mesh and sprite the game names exists, so the window never falls back to its magenta
+// stand-in or the sprites' checkerboard for something the game builds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/actions/action_templates.h"
 #include "content/effects.h"
+#include "content/hub/level_values.h"
 #include "content/meshes/meshes.h"
 #include "content/scenes.h"
 #include "content/vehicles/chase_cars.h"
@@ -15,6 +18,10 @@
 #include "engine/view/mesh_library.h"
 #include "engine/view/mesh_renderer.h"
 #include "engine/view/sprite_library.h"
+#include "game/actions/player_actions_collection.h"
+#include "game/actions/sniper.h"
+#include "game/hub/item_button.h"
+#include "game/settings/settings_ui.h"
 #include "tests/support/game_fixture.h"
 
 namespace pursuit::content {
@@ -47,14 +54,31 @@ TEST(Meshes, ABuildingKeepsItsWindowRowsAFloorHigh) {
 
 class SceneArt : public testing::GameFixture {};
 
-TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
+// Every sprite a name reaches an Image by: the scenes' own images, and the names that code
+// puts on images later (a slot's states, a switch's on and off, the aim's reticles, the action
+// buttons' icons, the level preview's town and robber).
+TEST_F(SceneArt, EveryMeshAndSpriteTheContentOrCodeNamesIsDrawable) {
   RegisterMeshes();
   RegisterIcons();
-  std::set<std::string> meshes, sprites;
-  auto collect = [&] {
-    for (auto* r : host->engine().FindObjectsOfType<engine::MeshRenderer>(true)) meshes.insert(r->mesh);
-    for (auto* i : host->engine().FindObjectsOfType<engine::Image>(true))
-      if (!i->sprite.empty()) sprites.insert(i->sprite);
+  std::set<std::string> meshes;
+  std::map<std::string, std::string> sprites;  // name: where it was named
+  auto name = [&](const std::string& sprite, const std::string& where) {
+    if (!sprite.empty()) sprites.try_emplace(sprite, where);
+  };
+  auto collect = [&](const std::string& where) {
+    engine::Engine& e = host->engine();
+    for (auto* r : e.FindObjectsOfType<engine::MeshRenderer>(true)) meshes.insert(r->mesh);
+    for (auto* i : e.FindObjectsOfType<engine::Image>(true)) name(i->sprite, where + ": image " + i->object().name);
+    for (auto* b : e.FindObjectsOfType<ItemButton>(true))
+      for (const std::string& s : b->sprites) name(s, where + ": item slot");
+    for (auto* ui : e.FindObjectsOfType<SettingsUI>(true))
+      for (const std::string* s : {&ui->soundOn, &ui->soundOff, &ui->musicOn, &ui->musicOff, &ui->vibrationOn, &ui->vibrationOff})
+        name(*s, where + ": settings switch");
+    for (auto* sniper : e.FindObjectsOfType<Sniper>(true))
+      for (const std::string& s : sniper->AimSprites) name(s, where + ": aim");
+    for (auto* catalogue : e.FindObjectsOfType<PlayerActionsCollection>(true))
+      for (const auto& [key, action] : catalogue->Actions)
+        if (action) name(action->Icon, where + ": action " + std::to_string(key.first) + "_" + std::to_string(key.second));
   };
   for (int level = 0; level <= LevelsCount; ++level) {
     GameOptions options = Options();
@@ -65,7 +89,7 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
     Start();
     const std::string want = level == 0 ? "Hab" : LevelSceneName(level);
     ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == want; })) << want;
-    collect();
+    collect(want);
   }
   // The units and effects the chase calls in later.
   for (int variant = 0; variant < 4; ++variant) engine::Instantiate(PoliceCarTemplate(variant));
@@ -74,12 +98,18 @@ TEST_F(SceneArt, EveryMeshAndSpriteTheScenesNameIsDrawable) {
                                     &RoadblockTemplate(0), &RoadblockTemplate(1), &RoadblockTemplate(2), &ShellTemplate(),
                                     &BlockMarkerTemplate(), &HitSparkTemplate()})
     engine::Instantiate(*t);
-  collect();
-  // The aim overlay swaps its reticle by the shot it aims.
-  for (const char* aim : {"aim_sniper", "aim_rocket"}) sprites.insert(aim);
+  collect("units");
+  const std::vector<LevelEnemyUI>& levels = LevelValues();
+  ASSERT_EQ(levels.size(), static_cast<size_t>(LevelsCount));
+  for (size_t i = 0; i < levels.size(); ++i) {
+    name(levels[i].Bg, "level_values.json: level " + std::to_string(i + 1) + " bg");
+    name(levels[i].Enemy, "level_values.json: level " + std::to_string(i + 1) + " enemy");
+  }
   for (const std::string& m : meshes) EXPECT_TRUE(engine::MeshLibrary::Shared().Contains(m)) << "mesh " << m;
-  for (const std::string& s : sprites) EXPECT_NE(engine::SpriteLibrary::Shared().Find(s), nullptr) << "sprite " << s;
+  for (const auto& [sprite, where] : sprites)
+    EXPECT_TRUE(engine::SpriteLibrary::Shared().Contains(sprite)) << "sprite " << sprite << " (" << where << ")";
   EXPECT_GE(meshes.size(), 5u);
+  EXPECT_GE(sprites.size(), 60u) << "the walk found the names";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the hub's, and each answers paths exactly like a mesh built now from the same file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ TEST(BakedNavMesh, EveryTownHasOneAndItAnswersLikeAFreshBuild) {
     const std::span<const unsigned char> baked = BakedNavMesh(t.fileName);
     ASSERT_FALSE(baked.empty());
     engine::NavMeshBuild loaded =
-        engine::NavMesh::Load(baked, engine::NavMesh::InputKey(vertices, indices, settings), settings);
+        engine::NavMesh::Load(baked, engine::NavMesh::SourceKey(*LevelFileText(t.fileName), settings), settings);
     ASSERT_TRUE(loaded) << loaded.message;
     engine::NavMeshBuild fresh = engine::NavMesh::Build(vertices, indices, settings);
     ASSERT_TRUE(fresh) << fresh.message;
@@ -58,6 +59,26 @@ TEST(BakedNavMesh, EveryTownHasOneAndItAnswersLikeAFreshBuild) {
     }
     EXPECT_GT(found, 5);
   }
+}
+
+// The web's build lays the same file out with some floats a bit apart: the file's key still
+// takes the mesh baked natively, where a key of the triangles would refuse it.
+TEST(BakedNavMesh, TheFilesKeyTakesItsMeshFromTrianglesAHairApart) {
+  const std::string file = LevelFileName(1);
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+  Level(1).town.roads.Triangles(vertices, indices);
+  const engine::NavMeshSettings settings = NavMeshSettingsFor(Level(1).town);
+  for (glm::vec3& v : vertices) v.z = std::nextafter(v.z, 1e9f);
+  engine::Engine engine;
+  engine::Scene& scene = engine.CreateScene("Town", 1);
+  auto& surface = scene.CreateObject("Roads").AddComponent<engine::NavMeshSurface>();
+  surface.settings = settings;
+  ASSERT_TRUE(surface.Build(vertices, indices, BakedNavMesh(file)));
+  EXPECT_FALSE(surface.loaded()) << "the triangles' own key";
+  ASSERT_TRUE(surface.Build(vertices, indices, BakedNavMesh(file),
+                            engine::NavMesh::SourceKey(*LevelFileText(file), settings)));
+  EXPECT_TRUE(surface.loaded());
 }
 
 class BakedNavMeshScene : public testing::TownSceneTest {};

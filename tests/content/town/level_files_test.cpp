@@ -12,6 +12,7 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
 #include "game/core/game_script.h"
+#include "game/util/game_layers.h"
 #include "tests/content/town/town_fixture.h"
 
 namespace pursuit {
@@ -56,7 +57,7 @@ TEST_P(TownFileTest, BuildsWithItsRoadsOnTheRoadLayerAndANavigationMesh) {
   // Every junction of the town is road, on the road layer, with the surface at y = 0.
   for (const content::town::RoadNode& node : TownOf(index).roads.nodes()) {
     engine::RaycastHit hit;
-    ASSERT_TRUE(Under(node.at, "Road", &hit)) << node.at.x << ", " << node.at.y;
+    ASSERT_TRUE(Under(node.at, GameLayers::Road, &hit)) << node.at.x << ", " << node.at.y;
     EXPECT_NEAR(hit.point.y, 0, 1e-3f);
   }
   if (index == content::HubSceneIndex) return;
@@ -74,8 +75,8 @@ TEST_P(LevelRouteTest, TheRobbersRouteLiesOnTheRoadAndEveryLegHasAPathAlongIt) {
   ASSERT_EQ(route.waypoints.size(), content::Level(index).robber.route.size());
 
   for (size_t i = 0; i < route.waypoints.size(); ++i)
-    EXPECT_TRUE(Under({route.waypoints[i].x, route.waypoints[i].z}, "Road")) << "waypoint " << i;
-  EXPECT_TRUE(Under({route.startPosition.x, route.startPosition.z}, "Road")) << "start";
+    EXPECT_TRUE(Under({route.waypoints[i].x, route.waypoints[i].z}, GameLayers::Road)) << "waypoint " << i;
+  EXPECT_TRUE(Under({route.startPosition.x, route.startPosition.z}, GameLayers::Road)) << "start";
   glm::vec3 toFirst = route.waypoints[static_cast<size_t>(route.firstWaypoint)] - route.startPosition;
   EXPECT_GT(glm::dot(glm::normalize(toFirst), route.startRotation * glm::vec3(0, 0, 1)), 0.8f)
       << "the robber starts facing its first waypoint";
@@ -93,7 +94,7 @@ TEST_P(LevelRouteTest, TheRobbersRouteLiesOnTheRoadAndEveryLegHasAPathAlongIt) {
       const int steps = std::max(1, static_cast<int>(glm::distance(p, q)));
       for (int s = 0; s <= steps; ++s) {
         glm::vec3 x = p + (q - p) * (static_cast<float>(s) / static_cast<float>(steps));
-        ASSERT_TRUE(Under({x.x, x.z}, "Road")) << "leg " << i << " leaves the road at " << x.x << ", " << x.z;
+        ASSERT_TRUE(Under({x.x, x.z}, GameLayers::Road)) << "leg " << i << " leaves the road at " << x.x << ", " << x.z;
       }
     }
   }
@@ -105,7 +106,7 @@ TEST_P(TownFileTest, NoBuildingStandsOnARoadOrASidewalk) {
   engine::SceneObject* buildings = Child(*Root(*scene, "Town"), "Buildings");
   ASSERT_NE(buildings, nullptr);
   ASSERT_GT(buildings->children().size(), 10u);
-  const uint32_t under = engine::Layers::Mask({"Road", "Ground"});
+  constexpr uint32_t under = GameLayers::GroundAndRoad;
   for (const auto& b : buildings->children()) {
     ASSERT_NE(b->GetComponent<engine::BoxCollider>(), nullptr);
     // Roads and sidewalks are longer than any building is wide, so one that reaches under
@@ -121,7 +122,7 @@ TEST_P(TownFileTest, NoBuildingStandsOnARoadOrASidewalk) {
         glm::vec3 p = b->transform().TransformPoint({local.x, 0, local.y});
         engine::RaycastHit hit;
         ASSERT_TRUE(engine::Physics::Raycast({p.x, 5, p.z}, {0, -1, 0}, hit, 10, under)) << p.x << ", " << p.z;
-        ASSERT_NE(hit.object->layer(), engine::Layers::NameToLayer("Road")) << "on the road at " << p.x << ", " << p.z;
+        ASSERT_NE(hit.object->layer(), GameLayers::Road) << "on the road at " << p.x << ", " << p.z;
         ASSERT_LT(hit.point.y, 0.1f) << "on a sidewalk at " << p.x << ", " << p.z;
       }
     }

@@ -16,6 +16,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scene_manager.h"
 #include "game/record/data.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::testing {
 
@@ -49,11 +50,10 @@ class TownSceneTest : public ::testing::Test {
     engine.Frame(1.0f / 40);
   }
 
-  static uint32_t Mask(const char* layer) { return engine::Layers::Mask({layer}); }
   // The road (or whatever is on the layer) under a point, seen from 5 m above.
-  static bool Under(glm::vec2 p, const char* layer, engine::RaycastHit* hit = nullptr) {
+  static bool Under(glm::vec2 p, int layer, engine::RaycastHit* hit = nullptr) {
     engine::RaycastHit h;
-    bool found = engine::Physics::Raycast({p.x, 5, p.y}, {0, -1, 0}, h, 10, Mask(layer));
+    bool found = engine::Physics::Raycast({p.x, 5, p.y}, {0, -1, 0}, h, 10, GameLayers::Mask(layer));
     if (hit) *hit = h;
     return found;
   }

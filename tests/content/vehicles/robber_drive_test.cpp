@@ -19,6 +19,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit::content {
 namespace {
@@ -61,7 +62,7 @@ class Town {
 // The road right under p, and how high p is above it.
 bool RoadBelow(glm::vec3 p, float& height) {
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(p + glm::vec3(0, 2, 0), {0, -1, 0}, hit, 6, engine::Layers::Mask({"Road"})))
+  if (!engine::Physics::Raycast(p + glm::vec3(0, 2, 0), {0, -1, 0}, hit, 6, GameLayers::Mask(GameLayers::Road)))
     return false;
   height = p.y - hit.point.y;
   return true;

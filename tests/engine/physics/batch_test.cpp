@@ -1,5 +1,6 @@
 // Static batches: merged colliders answer rays, overlaps and contacts as their own, and
 // follow what happens to them; moves reach queries without a step.
+#include <algorithm>
 #include <random>
 
 #include "engine/physics/static_batch.h"
@@ -166,6 +167,37 @@ TEST_F(BatchTest, ContactsWithAMergedColliderNameIt) {
   EXPECT_EQ(rec.collisions[0].object, ground);
   EXPECT_NEAR(crate.position().y, 0.5f, 0.05f);
   EXPECT_TRUE(crate.IsSleeping() || glm::length(crate.velocity()) < 0.05f);
+}
+
+TEST_F(BatchTest, ABodyAcrossTwoMembersTouchesEachOnceThroughChangesToTheBatch) {
+  // A plank resting across the kerb's edge and the ground beside it.
+  Rigidbody& plank = DynamicBox("plank", {5.2f, 0.6f, 0}, {3, 0.2f, 1}, 20, true);
+  plank.transform().SetRotation(Euler(0, 0, 4));  // its right end on the kerb, its left on the ground
+  Record(plank.object());
+  Step(90);
+  auto entries = [&] { return std::count(log.begin(), log.end(), std::string("plank hit kerb")); };
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("plank hit ground")), 1);
+  // Members join and leave elsewhere while it rests: nothing touches anew.
+  Box("shed", {-30, 1, -30}, {2, 2, 2}, nullptr);
+  Step(5);
+  town->transform().Find("shop")->object().SetActive(false);
+  Step(5);
+  EXPECT_EQ(entries(), 1);
+  // Lifted clear and dropped back, it touches the kerb again.
+  plank.transform().Translate({0, 1, 0});
+  Step(60);
+  EXPECT_EQ(entries(), 2);
+  // A trigger on a moving body meets the members it passes.
+  SceneObject& probe = Object("probe", {6, 0.5f, -15});
+  probe.AddComponent<Rigidbody>().SetKinematic(true);
+  probe.AddComponent<BoxCollider>().SetTrigger(true);
+  Record(probe);
+  for (int i = 0; i < 20; ++i) {
+    probe.transform().Translate({0, 0, 1});
+    Step();
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("probe entered kerb")), 1);
 }
 
 TEST_F(BatchTest, MembersThatMoveChangeLayerOrLeaveAreSeenAtTheNextQuery) {

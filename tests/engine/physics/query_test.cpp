@@ -117,6 +117,25 @@ TEST_F(PhysicsTest, RayHitsTheChildColliderOfABodyAndSeesItMove) {
   EXPECT_NEAR(hit.distance, 6.75f, kNear);
 }
 
+TEST_F(PhysicsTest, ARayForOneLayerSeesABodysPartOnItAsSoonAsThePartMovesOntoIt) {
+  // The body on "Car", its roof part on the default layer: a ray for "Road" meets nothing.
+  SceneObject& car = Object("car", {0, 0, 0});
+  car.SetLayer(Layers::NameToLayer("Car"));
+  car.AddComponent<Rigidbody>().SetKinematic(true);
+  car.AddComponent<BoxCollider>().size = {2, 1, 4};
+  SceneObject& roof = Object("roof", {0, 1, 0}, &car);
+  roof.AddComponent<BoxCollider>().size = {1.6f, 0.5f, 2};
+  const uint32_t road = Layers::Mask({"Road"});
+  Step();
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, road));
+  roof.SetLayer(Layers::NameToLayer("Road"));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20, road));
+  EXPECT_EQ(hit.object, &roof);
+  roof.SetLayer(Layers::Default);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, road));
+}
+
 TEST_F(PhysicsTest, SphereOverlapsHonourMasksAndTriggers) {
   SceneObject& ground = StaticBox("ground", {0, -0.5f, 0}, {100, 1, 100}, "Ground");
   SceneObject& near = StaticBox("near car", {2, 1, 0}, {2, 2, 4}, "Car");

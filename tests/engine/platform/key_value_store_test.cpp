@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/platform/sqlite_statement.h"
 #include "engine/platform/store_files.h"
 
 namespace engine {
@@ -477,61 +478,195 @@ TEST_F(StoreDir, MissingDirectoriesAreCreated) {
 }
 
 // query_only makes every write fail inside SQLite, which works even when the tests run as
-// root (file permissions would not stop root).
-TEST_F(StoreDir, FailedWritesReportFalseAndChangeNothing) {
-  auto store = KeyValueStore::Open(File());
-  ASSERT_TRUE(store->SetInt("i", 1));
-  ASSERT_TRUE(store->SetFloat("f", 1));
-  ASSERT_TRUE(store->SetString("s", "one"));
-  ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-
-  const std::pair<const char*, std::function<bool()>> writes[] = {
-      {"'i'", [&] { return store->SetInt("i", 2); }},
-      {"'f'", [&] { return store->SetFloat("f", 2); }},
-      {"'s'", [&] { return store->SetString("s", "two"); }},
-      {"'new'", [&] { return store->SetInt("new", 2); }},
-      {"'i'", [&] { return store->DeleteKey("i"); }},
-      {"all keys", [&] { return store->DeleteAll(); }},
+// root (file permissions would not stop root). The first failure says so; from then on the store
+// writes nothing, quietly, even once it could again, so the file keeps what it held.
+TEST_F(StoreDir, AFailedWriteStopsTheStoreWithOneMessage) {
+  const std::function<bool(KeyValueStore&)> writes[] = {
+      [](KeyValueStore& s) { return s.SetInt("i", 2); },
+      [](KeyValueStore& s) { return s.SetFloat("f", 2); },
+      [](KeyValueStore& s) { return s.SetString("s", "two"); },
+      [](KeyValueStore& s) { return s.SetInt("new", 2); },
+      [](KeyValueStore& s) { return s.DeleteKey("i"); },
+      [](KeyValueStore& s) { return s.DeleteAll(); },
+      [](KeyValueStore& s) {
+        SqliteStatement insert;
+        insert.Prepare(s.Handle(), "INSERT INTO reports(time, kind, args) VALUES('t', 'k', 'a')", 0);
+        return s.StepWrite(insert.get(), SQLITE_OK, "save the report k");
+      },
   };
-  for (const auto& [what, write] : writes) {
-    SCOPED_TRACE(what);
-    messages_.Clear();
-    EXPECT_FALSE(write());
-    EXPECT_TRUE(messages_.Contains(File().string()));
-    EXPECT_TRUE(messages_.Contains(what));
+  const char* named[] = {"'i'", "'f'", "'s'", "'new'", "delete 'i'", "delete all keys", "save the report k"};
+  for (size_t first = 0; first < std::size(writes); ++first) {
+    SCOPED_TRACE("failing first: " + std::string(named[first]));
+    const fs::path file = dir_ / std::to_string(first) / "store.db";
+    {
+      auto store = KeyValueStore::Open(file);
+      ASSERT_TRUE(store->SetInt("i", 1));
+      ASSERT_TRUE(store->SetFloat("f", 1));
+      ASSERT_TRUE(store->SetString("s", "one"));
+      ASSERT_TRUE(store->Saving());
+      messages_.Clear();
+      ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+      EXPECT_FALSE(writes[first](*store));
+      ASSERT_EQ(messages_.Lines().size(), 1u);
+      EXPECT_TRUE(messages_.Contains(file.string())) << messages_.Lines()[0];
+      EXPECT_TRUE(messages_.Contains(named[first])) << messages_.Lines()[0];
+      EXPECT_TRUE(messages_.Contains("will not be saved")) << messages_.Lines()[0];
+      EXPECT_TRUE(store->Stopped());
+      EXPECT_FALSE(store->Saving());
+      ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+      for (const auto& write : writes) EXPECT_FALSE(write(*store));
+      store->Checkpoint();
+      EXPECT_EQ(messages_.Lines().size(), 1u) << messages_.Lines().back();
+      EXPECT_EQ(store->GetInt("i"), 1);
+    }
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("i"), 1);
+    EXPECT_EQ(store->GetFloat("f"), 1);
+    EXPECT_EQ(store->GetString("s"), "one");
+    EXPECT_FALSE(store->HasKey("new"));
+    EXPECT_EQ(Query(store->Handle(), "SELECT count(*) FROM reports"), "0");
+    EXPECT_TRUE(store->Saving()) << "the next start saves again";
+    EXPECT_TRUE(store->SetInt("i", 3));
   }
-  ASSERT_EQ(sqlite3_exec(store->Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(store->GetInt("i"), 1);
-  EXPECT_EQ(store->GetFloat("f"), 1);
-  EXPECT_EQ(store->GetString("s"), "one");
-  EXPECT_FALSE(store->HasKey("new"));
 }
 
-// A file-size limit makes the log append fail the way a full disk does, root or not.
-TEST_F(StoreDir, WriteOnAFullDiskReportsFalseAndKeepsTheOldValue) {
-  const fs::path file = File();
-  int code = RunInChild([&] {
+// Runs body in a child whose files may not grow past limit bytes, the way a full disk stops
+// them, root or not.
+int RunOnAFullDisk(uintmax_t limit, const std::function<int()>& body) {
+  return RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
+    rlimit now{};
+    getrlimit(RLIMIT_FSIZE, &now);
+    const rlimit full{static_cast<rlim_t>(limit), now.rlim_max};
+    if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 98;
+    return body();
+  });
+}
+
+// The disk fills during play: the store stops at the failed write, says so once, and writes
+// nothing more even when there is room again, so the file holds the last write that was whole.
+TEST_F(StoreDir, AWriteOnAFullDiskStopsTheStoreAndKeepsTheOldValue) {
+  const fs::path file = File();
+  {
     auto store = KeyValueStore::Open(file);
-    if (!store || !store->SetString("save", "old")) return 10;
+    ASSERT_TRUE(store->SetString("save", "old"));
+  }
+  int code = RunInChild([&] {
+    auto store = KeyValueStore::Open(file);
+    if (!store || !store->SetString("save", "older")) return 10;
     const uintmax_t used = std::max(fs::file_size(file), fs::file_size(file.string() + "-wal"));
+    messages_.Clear();
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
     const rlimit full{static_cast<rlim_t>(used), limit.rlim_max};
     if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 11;
     if (store->SetString("save", std::string(100000, 'n'))) return 12;  // claimed success
-    if (store->GetString("save") != "old") return 13;
+    if (store->GetString("save") != "older") return 13;
     setrlimit(RLIMIT_FSIZE, &limit);
-    if (!store->SetString("save", "new")) return 14;  // the store recovers once there is room
+    for (int i = 0; i < 100; ++i)
+      if (store->SetString("save", "new")) return 14;  // a write after the failure reached the file
+    if (!store->Stopped()) return 16;
+    // Nor does a checkpoint or the close touch the file: the log keeps the last commits.
+    const std::string before = ReadBytes(file);
+    store->Checkpoint();
+    store.reset();
+    if (ReadBytes(file) != before) return 17;
+    if (messages_.Lines().size() != 1 || !messages_.Contains("will not be saved")) return 15;
     return 0;
   });
   ASSERT_EQ(code, 0) << "10 setup, 11 setrlimit, 12 reported success, 13 lost old value, "
-                        "14 no recovery";
+                        "14 wrote after the failure, 15 not one message, 16 not stopped, 17 file changed";
   auto store = KeyValueStore::Open(file);
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->GetString("save"), "new");
+  EXPECT_EQ(store->GetString("save"), "older");
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+}
+
+// A full disk at the start: the log's index cannot be made, which SQLite reports as an I/O
+// error. What is saved still plays, as from a read-only directory, and no byte changes.
+TEST_F(StoreDir, AFullDiskAtTheStartPlaysFromTheSavedProgress) {
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->SetInt("money", 1761));
+    ASSERT_TRUE(store->SetInt("level", 8));
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-shm"));
+  const std::string bytes = ReadBytes(File());
+  const int code = RunOnAFullDisk(fs::file_size(File()), [&] {
+    auto store = KeyValueStore::Open(File());
+    if (!store) return 10;
+    if (store->GetInt("money") != 1761 || store->GetInt("level") != 8) return 11;
+    if (store->Saving() || store->Stopped() || store->SetInt("money", 0)) return 12;
+    store->Checkpoint();
+    if (messages_.Lines().size() != 1 || !messages_.Contains("will not be saved")) return 13;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "10 no store, 11 progress not read, 12 write taken, 13 not one message";
+  EXPECT_EQ(ReadBytes(File()), bytes);
+  EXPECT_TRUE(CorruptFiles(dir_).empty());
+  EXPECT_EQ(KeyValueStore::Open(File())->GetInt("money"), 1761);
+}
+
+// A second game on the same store reads the first one's progress, its last commits too, and
+// writes nothing; the dumps read it as well. Once the first is gone the store saves again.
+TEST_F(StoreDir, AStoreInUseByAnotherRunningGameIsOnlyRead) {
+  auto first = KeyValueStore::Open(File());
+  ASSERT_TRUE(first->SetInt("money", 5));
+  auto second = KeyValueStore::Open(File());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetInt("money"), 5);
+  EXPECT_FALSE(second->Saving());
+  EXPECT_FALSE(second->Stopped());
+  EXPECT_FALSE(second->SetInt("money", 6));
+  second->Checkpoint();
+  ASSERT_EQ(messages_.Lines().size(), 1u);
+  EXPECT_TRUE(messages_.Contains("in use by another running game")) << messages_.Lines()[0];
+  EXPECT_TRUE(first->SetInt("money", 7));  // the first plays and saves on
+  first->Checkpoint();
+  EXPECT_EQ(KeyValueStore::OpenReadOnly(File())->GetInt("money"), 7);
+  // Another process, too: the lock is the file's, not this program's.
+  EXPECT_EQ(RunInChild([&] {
+              auto other = KeyValueStore::Open(File());
+              return other && !other->Saving() && other->GetInt("money") == 7 ? 0 : 1;
+            }),
+            0);
+  second.reset();
+  first.reset();
+  messages_.Clear();
+  auto next = KeyValueStore::Open(File());
+  EXPECT_TRUE(next->Saving());
+  EXPECT_TRUE(next->SetInt("money", 8));
+  EXPECT_TRUE(messages_.Lines().empty()) << messages_.Lines()[0];
+}
+
+// Deleted under the running game, the store's writes would go to files nobody reads: it says
+// so once and stops, and the next start begins afresh. A store put in its place is not mixed
+// into either.
+TEST_F(StoreDir, AStoreDeletedWhileTheGameRunsStopsSaving) {
+  for (const char* how : {"deleted", "replaced"}) {
+    SCOPED_TRACE(how);
+    const fs::path dir = dir_ / how, file = dir / "store.db";
+    auto store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store->SetInt("money", 5));
+    messages_.Clear();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    if (std::string_view(how) == "replaced") {
+      Exec(file, "CREATE TABLE entries(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
+                 "value NOT NULL) WITHOUT ROWID; INSERT INTO entries VALUES('money', 'int', 40)");
+    }
+    EXPECT_FALSE(store->SetInt("money", 6));
+    EXPECT_FALSE(store->SetInt("level", 2));
+    store->Checkpoint();
+    EXPECT_TRUE(store->Stopped());
+    ASSERT_EQ(messages_.Lines().size(), 1u);
+    EXPECT_TRUE(messages_.Contains("deleted")) << messages_.Lines()[0];
+    EXPECT_EQ(store->GetInt("money"), 5);
+    store.reset();
+    auto next = KeyValueStore::Open(file);
+    EXPECT_EQ(next->GetInt("money", -1), std::string_view(how) == "replaced" ? 40 : -1);
+    EXPECT_FALSE(next->HasKey("level"));
+  }
 }
 
 TEST_F(StoreDir, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {

@@ -104,6 +104,15 @@ TEST_F(UiEventsTest, ButtonOverAnImageClicksAndTheImageBlocksWhatIsBeneath) {
   panel.GetComponent<Image>()->SetEnabled(false);
   Tap({150, 150});
   EXPECT_EQ(log, (Log{"onClick beneath", "onClick beneath"}));
+
+  // A clear graphic is still a hit area (the aim's full-screen fire control is one): what
+  // fades a widget out and means it hidden takes it out of the hit test as well.
+  log.clear();
+  panel.GetComponent<Image>()->SetEnabled(true);
+  panel.GetComponent<Image>()->color = Color::Clear();
+  Tap({150, 150});
+  EXPECT_EQ(log, Log{});
+  EXPECT_EQ(ui.Raycast({150, 150}), &panel);
 }
 
 enum class Second { SameCanvas, OwnCanvas, NestedCanvas };

@@ -136,6 +136,30 @@ TEST_F(RingTest, AFasterChaserCatchesARouteDriver) {
   EXPECT_LE(nearest, 5.5f);  // bumper to bumper
 }
 
+TEST_F(RingTest, AChaserThatKeepsBackFollowsNeverIntoTheTargetAndStopsShortOfIt) {
+  TestCar robber = Car("Robber", {40, 0.2f, 5}, 90);
+  robber.driver->FollowRoute(Loop(), true);
+  TestCar cop = Car("Cop", {12, 0.2f, 5}, 90);
+  cop.driver->targetSpeed = 20;
+  cop.car->topSpeed = 25;
+  cop.driver->keepBack = 10;
+  cop.driver->Chase(*robber.object);
+  Seconds(8);
+  float nearest = 1e9f, farthest = 0;
+  for (int i = 0; i < 12 * 50; ++i) {
+    Step();
+    const float d = Flat(robber.position(), cop.position());
+    nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+  }
+  EXPECT_GE(nearest, 7) << "it never drives into the target";
+  EXPECT_LE(farthest, 22) << "nor falls far behind: out of the corners it catches up";
+  robber.driver->Stop();
+  robber.car->Drive(0, 0, 1);
+  Seconds(6);
+  EXPECT_GE(Flat(robber.position(), cop.position()), 6) << "it stops short of the target";
+  EXPECT_LT(cop.car->speed(), 0.5f);
+}
+
 // The chase's path turns the ring's corner and is re-planned as the robber moves on; its
 // corners are fitted to the road when they first appear, not again on every step.
 TEST_F(RingTest, FitsACornerToTheRoadOnceNotOnEveryStep) {

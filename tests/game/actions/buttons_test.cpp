@@ -1,6 +1,8 @@
 // The action bar: the spawn grid behind the robber, the police limit and its counter.
 #include "engine/ui/text.h"
 #include "game/actions/buttons.h"
+#include "game/shell/action_slot.h"
+#include "game/util/game_layers.h"
 #include "tests/game/chase_fixture.h"
 
 namespace pursuit {
@@ -16,6 +18,10 @@ class ButtonsTest : public ChaseTest {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& bar = level->CreateObject("ActionBar");
     buttons = &bar.AddComponent<Buttons>();
+    // The police button needs no support unit.
+    buttons->actionBar = shell;
+    buttons->energy = shell;
+    buttons->tutorial = shell;
     counter = &level->CreateObject("Counter", &bar.transform()).AddComponent<engine::Text>();
     buttons->copCountsText = {counter};
     engine::SceneObject& root = level->CreateObject("Catalogue");
@@ -23,15 +29,21 @@ class ButtonsTest : public ChaseTest {
     auto& cop = level->CreateObject("Patrol", &root.transform()).AddComponent<PlayerAction>();
     cop.Type = {0, 0};
     cop.Price = 100;
-    cop.Template = &engine::Templates::Add("test_cop", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+    Connect(cop);
+    cop.Template = &engine::Templates::Add("test_cop", [this](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& o = s.CreateObject("Cop", parent);
-      o.SetLayer(engine::Layers::NameToLayer("Car"));
+      o.SetLayer(GameLayers::Car);
       o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
       o.AddComponent<engine::Rigidbody>().SetKinematic(true);
-      o.AddComponent<PoliceCar>();
+      Connect(o.AddComponent<PoliceCar>());
       return o;
     });
     shell->catalogue = catalogue;
+    // As in the main scene, the police counter is the bar's.
+    shell->countCops = [this](int delta) {
+      buttons->copCount[0] += delta;
+      buttons->UpdateCopCounts();
+    };
   }
   void TearDown() override { engine::Templates::Clear(); }
   void Start() {
@@ -41,7 +53,7 @@ class ButtonsTest : public ChaseTest {
   // A car-sized box on "Car" standing where a police car would spawn.
   void Block(glm::vec3 at) {
     engine::SceneObject& o = level->CreateObject("Blocker");
-    o.SetLayer(engine::Layers::NameToLayer("Car"));
+    o.SetLayer(GameLayers::Car);
     o.transform().SetPosition(at);
     o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
   }
@@ -55,12 +67,19 @@ class ButtonsTest : public ChaseTest {
 TEST_F(ButtonsTest, ThePoliceSpawnBehindTheRobberOnTheFirstFreePointOfTheGrid) {
   Start();
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -4.5f));
-  Block({0, 0.7f, -4.5f});
+  // Cars a metre ahead of the points they block, clear of the points behind them.
+  Block({0, 0.7f, -3.5f});
   // The next lane is to the robber's right.
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(3, 1, -4.5f));
-  Block({3, 0.7f, -4.5f});
-  Block({-3, 0.7f, -4.5f});
+  Block({3, 0.7f, -3.5f});
+  Block({-3, 0.7f, -3.5f});
   EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -7.5f)) << "the second row";
+  for (float side : {-3.0f, 0.0f, 3.0f}) Block({side, 0.7f, -6.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -10.5f)) << "the grid full: further back";
+  Block({0, 0.7f, -9.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -13.5f));
+  Block({0, 0.7f, -13.5f});
+  EXPECT_EQ(buttons->GetSpawnPos(), glm::vec3(0, 1, -7.5f)) << "nothing free at all";
 }
 
 TEST_F(ButtonsTest, WithNoFreePointTheCarSpawnsTwoAndAHalfStepsStraightBehind) {
@@ -72,36 +91,44 @@ TEST_F(ButtonsTest, WithNoFreePointTheCarSpawnsTwoAndAHalfStepsStraightBehind) {
 TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
   Start();
   shell->energy = 1000;
-  // The main scene's shell counts into the bar; the test shell counts apart.
-  auto sync = [&] {
-    buttons->copCount[0] = shell->cops;
-    buttons->UpdateCopCounts();
-  };
   for (int i = 0; i < 5; ++i) {
-    buttons->ButtonClick(0);
+    buttons->ButtonClick(ActionSlot::PoliceCar);
     Frames(1);
-    sync();
   }
   EXPECT_EQ(Car::CopsCount, 4);
   EXPECT_EQ(shell->spent, 400);
   EXPECT_EQ(counter->text, "4/4");
   EXPECT_EQ(counter->color.g, 0);
   Car::Cops[0]->RemoveCop();
-  sync();
   EXPECT_EQ(counter->text, "3/4");
   EXPECT_EQ(counter->color.g, 1);
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 4);
+}
+
+// A car counts from its spawn, not from its first frame: the second of two presses in one
+// frame sees the first.
+TEST_F(ButtonsTest, TwoPressesInOneFrameAtTheLimitBringOneCar) {
+  Start();
+  shell->energy = 1000;
+  for (int i = 0; i < 3; ++i) buttons->ButtonClick(ActionSlot::PoliceCar);
+  Frames(1);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 4);
+  EXPECT_EQ(counter->text, "4/4");
+  EXPECT_EQ(shell->spent, 400);
 }
 
 TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {
   Start();
   shell->energy = 99;
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   shell->energy = 100;
   shell->btnActive[0] = false;
-  buttons->ButtonClick(0);
+  buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 0);
   EXPECT_EQ(shell->spent, 0);
@@ -110,7 +137,7 @@ TEST_F(ButtonsTest, APressWithTooLittleEnergyOrAButtonOffDoesNothing) {
 TEST_F(ButtonsTest, ANewPoliceCarEntersTheChaseAtTheRobbersSpeed) {
   Start();
   robber->rb->SetVelocity({0, 0, 12});
-  buttons->SpawnCop(0, {0, 1, -4.5f});
+  buttons->SpawnCop(ActionSlot::PoliceCar, {0, 1, -4.5f});
   Frames(1);
   ASSERT_NE(Car::Cops[0], nullptr);
   EXPECT_FLOAT_EQ(Car::Cops[0]->startVel, 12);

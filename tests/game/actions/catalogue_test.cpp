@@ -20,6 +20,7 @@ class CatalogueTest : public ChaseTest {
       a.Type = key;
       a.Name = "entry" + std::to_string(n++);
       a.Price = 50;
+      Connect(a);
     }
     return c;
   }

@@ -31,6 +31,7 @@ class RoadblockTest : public UnitsTest {
     engine::SceneObject& o = level->CreateObject("BlockTimer");
     o.AddComponent<engine::Text>();
     window = &o.AddComponent<BlockTimer>();
+    Connect(*window);
     window->timer = 2;
     window->ScaledTime = false;
     window->distToCorner = 12;
@@ -156,6 +157,7 @@ class BlockPartTest : public RoadblockTest {
       piece.AddComponent<engine::MeshRenderer>();
       piece.AddComponent<engine::BoxCollider>().SetTrigger(type == BlockType::Mines);
       BlockPart& part = piece.AddComponent<BlockPart>();
+      Connect(part);
       part.Parent = blocks;
       part.type = type;
       parts.push_back(&part);
@@ -224,6 +226,7 @@ TEST_F(RoadblockTest, ADraggedPieceStaysWithinItsReachAndOnlyWhileTheWindowIsOpe
   auto& body = o.AddComponent<engine::Rigidbody>();
   body.SetKinematic(true);
   auto& piece = o.AddComponent<BlockObj>();
+  Connect(piece);
   piece.maxDist = 5;
   auto drag = [&](glm::vec3 world) {
     glm::vec3 s = units->units.Camera->Camera->WorldToScreenPoint(world);

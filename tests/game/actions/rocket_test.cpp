@@ -5,6 +5,7 @@
 #include "game/actions/buttons.h"
 #include "game/actions/rocket.h"
 #include "game/actions/sniper.h"
+#include "game/shell/action_slot.h"
 #include "tests/game/actions/units_fixture.h"
 
 namespace pursuit {
@@ -22,6 +23,7 @@ class RocketTest : public UnitsTest {
     auto& trigger = o.AddComponent<engine::SphereCollider>();
     trigger.SetTrigger(true);
     rocket = &o.AddComponent<Rocket>();
+    Connect(*rocket);
     rocket->DistanceFromCam = 2;
     rocket->StartOffset = {0, 0, 0};
     rocket->Damage = 30;
@@ -88,6 +90,7 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   engine::Engine::BuildScope scope(engine);
   engine::SceneObject& reticle = level->CreateObject("Sniper");
   auto& sniper = reticle.AddComponent<Sniper>();
+  Connect(sniper);
   units->units.Sniper = sniper;
   reticle.SetActive(false);
   auto& root = level->CreateObject("Catalogue").AddComponent<PlayerActionsCollection>();
@@ -95,14 +98,16 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   strike.Type = {1, 1};
   strike.ActionType = ActionType::Shoot;
   strike.Price = 10;
+  Connect(strike);
   auto& buttons = level->CreateObject("Bar").AddComponent<Buttons>();
+  Connect(buttons);
   units->catalogue = &root;
   units->unlimited = true;
   Frames(1);
   root.Init();
-  SLS::Data().ActiveActions.Set(1, 1);
+  SLS::Data().ActiveActions.Set(ActionSlot::Shooting, 1);
 
-  buttons.ButtonClick(1);
+  buttons.ButtonClick(ActionSlot::Shooting);
   EXPECT_TRUE(reticle.activeSelf());
   EXPECT_EQ(sniper.ShootMode, ShootMode::Rocket);
   EXPECT_EQ(units->btnActive, (std::array<bool, 4>{false, false, false, false}));
@@ -110,10 +115,13 @@ TEST_F(RocketTest, TheOverlayLaunchesTheRocketAndTheButtonWaitsUntilItIsReady) {
   EXPECT_FALSE(reticle.activeSelf()) << "closed at once in rocket mode";
   EXPECT_TRUE(rocket->LaunchId);
   units->RestoreButtons(-1);
-  buttons.ButtonClick(1);
+  buttons.ButtonClick(ActionSlot::Shooting);
   EXPECT_FALSE(reticle.activeSelf()) << "not while the rocket flies";
 }
 
+// The rocket's Reset sets the time scale back to 1 only when no pause (time scale 0: a panel,
+// the tutorial, the aim) and no open roadblock window holds it; as the last writer it would
+// otherwise end their freeze or slow motion a second after its explosion.
 TEST_F(RocketTest, ItsResetHandsBackOnlyATimeScaleNobodyElseHolds) {
   engine::SceneObject& o = level->CreateObject("BlockTimer");
   auto& window = o.AddComponent<BlockTimer>();

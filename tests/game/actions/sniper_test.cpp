@@ -24,6 +24,7 @@ class SniperTest : public UnitsTest {
     auto& rect = reticle.AddComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 0};
     sniper = &reticle.AddComponent<Sniper>();
+    Connect(*sniper);
     reticle.SetActive(false);
     units->units.Sniper = sniper;
   }

@@ -18,6 +18,7 @@ class TankTest : public UnitsTest {
     engine::SceneObject& o = level->CreateObject("Turret");
     o.transform().SetPosition(at);
     auto& gun = o.AddComponent<TankFire>();
+    Connect(gun);
     gun.bulletOut = level->CreateObject("Muzzle", &o.transform());
     gun.bullet = &Marker("TankShell");
     gun.damagePerDist = 1;
@@ -70,7 +71,9 @@ class ProjectileTest : public UnitsTest {
     engine::Engine::BuildScope scope(engine);
     engine::SceneObject& o = level->CreateObject("Projectile");
     o.transform().SetPosition(from);
-    return o.AddComponent<T>();
+    T& p = o.AddComponent<T>();
+    if constexpr (std::is_same_v<T, Bullet>) Connect(p);  // the tank's shell has no ports
+    return p;
   }
   engine::SceneObject* Find(const std::string& name) {
     for (const auto& root : level->roots())

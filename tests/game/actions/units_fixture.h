@@ -1,34 +1,37 @@
 #pragma once
-// The chase fixture with what the support units ask of the shell: the level's units and
-// chase camera, the roadblock window, the hit effects, the hint and the tutorial's steps.
+// The chase fixture with what the support units ask of the shell besides: the level's units
+// and chase camera, the roadblock window and the aim's hint.
 #include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/view/camera.h"
+#include "game/actions/block_obj.h"
+#include "game/actions/block_part.h"
 #include "game/actions/block_timer.h"
+#include "game/actions/buttons.h"
+#include "game/actions/helicopter.h"
+#include "game/actions/rocket.h"
+#include "game/actions/sniper.h"
+#include "game/actions/tank_fire.h"
 #include "game/shell/level_units.h"
+#include "game/shell/support_units_port.h"
 #include "game/util/haptics.h"
 #include "game/view/camera_forwarding.h"
 #include "tests/game/chase_fixture.h"
 
 namespace pursuit::testing {
 
-class UnitShell : public TestShell {
+class UnitShell : public TestShell, public SupportUnitsPort {
  public:
   LevelUnits units;
   BlockTimer* blockTimer = nullptr;
-  const engine::Template* shootParticle = nullptr;
-  const engine::Template* miniParticle = nullptr;
   bool sniperText = false;
-  int tutorSteps = 0;
 
+  CameraForwarding* ChaseCamera() const override { return units.Camera.Get(); }
   LevelUnits* Units() override { return &units; }
   BlockTimer* BlockWindow() const override { return blockTimer; }
-  const engine::Template* ShootParticleTemplate() const override { return shootParticle; }
-  const engine::Template* MiniShootParticleTemplate() const override { return miniParticle; }
   void ShowSniperText(bool shown) override { sniperText = shown; }
-  void TutorNextStep() override { ++tutorSteps; }
 };
 
 class UnitsTest : public ChaseTest {
@@ -37,7 +40,43 @@ class UnitsTest : public ChaseTest {
     Haptics::Reset();
     units = &level->CreateObject("UnitShell").AddComponent<UnitShell>();
     shell = units;
-    ChaseShell::SetCurrent(*units, *units);
+  }
+
+  // The unit shell in each port of the unit.
+  using ChaseTest::Connect;
+  void Connect(Buttons& b) {
+    b.actionBar = units;
+    b.energy = units;
+    b.tutorial = units;
+    b.supportUnits = units;
+  }
+  void Connect(BlockTimer& t) {
+    t.chaseCamera = units;
+    t.supportUnits = units;
+    t.tutorial = units;
+    t.actionBar = units;
+  }
+  void Connect(BlockObj& o) {
+    o.supportUnits = units;
+    o.chaseCamera = units;
+  }
+  void Connect(BlockPart& p) { p.templates = units; }
+  void Connect(TankFire& t) { t.chaseCamera = units; }
+  void Connect(Helicopter& h) {
+    h.chaseCamera = units;
+    h.templates = units;
+  }
+  void Connect(Rocket& r) {
+    r.chaseCamera = units;
+    r.actionBar = units;
+    r.supportUnits = units;
+  }
+  void Connect(Sniper& s) {
+    s.chaseCamera = units;
+    s.supportUnits = units;
+    s.actionBar = units;
+    s.tutorial = units;
+    s.templates = units;
   }
   ~UnitsTest() override {
     engine::Time::timeScale = 1;

@@ -158,23 +158,50 @@ TEST_F(AudioManagersTest, StopStopsTheMusic) {
   EXPECT_FALSE(MusicSource().isPlaying());
 }
 
-TEST_F(AudioManagersTest, SoundSwitchGatesPlayAndStop) {
+// Sound off silences at once what plays, the rotor's loop too (Stop alone, gated by the
+// switch, would have left it droning to the end of the level); sound on again brings back
+// the loops whose owners have not stopped them, but no one-shot.
+TEST_F(AudioManagersTest, SoundOffSilencesEveryEffectAndSoundOnBringsBackTheWantedLoops) {
+  sounds->Init();
   sounds->Play(SoundCollection::HELICOPTER);
+  sounds->Play(SoundCollection::GUN_SHOOT);
   ASSERT_TRUE(Effect(SoundCollection::HELICOPTER).isPlaying());
 
   SLS::Data().SoundEnabled.SetValue(false);
-  sounds->Stop(SoundCollection::HELICOPTER);  // the loop started while on goes on
+  EXPECT_EQ(audio.playingVoices(), 0);
   sounds->Play(SoundCollection::GUN_SHOOT);
   sounds->PlayButtonClick();
   sounds->PlaySheduled(SoundCollection::VICTORY, 0.1f);
-  EXPECT_TRUE(Effect(SoundCollection::HELICOPTER).isPlaying());
-  EXPECT_EQ(audio.playingVoices(), 1);
+  EXPECT_EQ(audio.playingVoices(), 0);
 
   SLS::Data().SoundEnabled.SetValue(true);
-  sounds->Stop(SoundCollection::HELICOPTER);
-  EXPECT_FALSE(Effect(SoundCollection::HELICOPTER).isPlaying());
+  EXPECT_TRUE(Effect(SoundCollection::HELICOPTER).isPlaying());
+  EXPECT_EQ(Effect(SoundCollection::HELICOPTER).timeSamples(), 0);
+  EXPECT_EQ(audio.playingVoices(), 1);
+  Frames(2);
+  SLS::Data().SoundEnabled.SetValue(true);  // a write of the same value restarts nothing
+  EXPECT_EQ(Effect(SoundCollection::HELICOPTER).timeSamples(), 2 * 1200);
   sounds->PlayButtonClick();
   EXPECT_TRUE(Effect(SoundCollection::BUTTON_CLICK).isPlaying());
+}
+
+// The owner's Stop while sound is off still counts: the loop stays silent when sound returns.
+// A loop asked for while sound was off starts when it is switched on.
+TEST_F(AudioManagersTest, ALoopStoppedOrStartedWhileSoundIsOffIsHeardAsItsOwnerLeftIt) {
+  sounds->Init();
+  sounds->Play(SoundCollection::HELICOPTER);
+  SLS::Data().SoundEnabled.SetValue(false);
+  sounds->Stop(SoundCollection::HELICOPTER);
+  SLS::Data().SoundEnabled.SetValue(true);
+  EXPECT_FALSE(Effect(SoundCollection::HELICOPTER).isPlaying());
+
+  SLS::Data().SoundEnabled.SetValue(false);
+  sounds->Play(SoundCollection::HELICOPTER);
+  EXPECT_FALSE(Effect(SoundCollection::HELICOPTER).isPlaying());
+  SLS::Data().SoundEnabled.SetValue(true);
+  EXPECT_TRUE(Effect(SoundCollection::HELICOPTER).isPlaying());
+  sounds->Stop(SoundCollection::HELICOPTER);
+  EXPECT_FALSE(Effect(SoundCollection::HELICOPTER).isPlaying());
 }
 
 TEST_F(AudioManagersTest, PlayOfAPlayingEffectRestartsIt) {

@@ -9,28 +9,22 @@
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
+#include "game/actions/rocket.h"
+#include "game/actions/sniper.h"
+#include "game/core/game_script.h"
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "game/economy/energy_bar.h"
+#include "game/shell/action_slot.h"
 #include "game/vehicles/police_car.h"
 #include "game/vehicles/robber_car.h"
-#include "tests/support/game_fixture.h"
+#include "tests/game/core/level_fixture.h"
 
 namespace pursuit {
 namespace {
 
-class ChaseStartTest : public testing::GameFixture {
+class ChaseStartTest : public testing::LevelFixture {
  protected:
-  MainScript& main() { return *MainScript::Instance(); }
-  void InLevel(int level) {
-    record().TutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
-    main().LevelLoader->LoadLevel(level);
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
-    Frames(2);
-  }
   bool LooksActive(int i) { return main().Btns[i]->color == main().startBtnBackColor; }
 };
 
@@ -69,6 +63,54 @@ TEST_F(ChaseStartTest, APoliceCarCostsItsPriceAndTheTankAnAdvertisement) {
   EXPECT_EQ(main().EnergyBar->Energy, 200);
 }
 
+// The police button is greyed while the tank's advertisement plays; a request refused, or an
+// advertisement skipped, brings no tank and so nothing else would give the button back.
+TEST_F(ChaseStartTest, ATankAdvertisementRefusedOrSkippedLeavesThePoliceButtonPressable) {
+  for (engine::AdMode mode : {engine::AdMode::Never, engine::AdMode::Ready}) {
+    SCOPED_TRACE(std::string(engine::Name(mode)));
+    WithAds(mode);
+    InLevel(2);
+    main().Buttons->ButtonClick(3);
+    Frames(2);
+    if (mode == engine::AdMode::Ready) {
+      ASSERT_TRUE(host->publisher().IsShowing());
+      EXPECT_FALSE(main().IsBtnActive[0]) << "not while the advertisement plays";
+      host->publisher().Close();  // skipped during its countdown: no tank
+      Frames(2);
+    }
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(Car::CopsCount, 0);
+    EXPECT_TRUE(main().IsBtnActive[0]);
+    EXPECT_TRUE(LooksActive(0));
+    main().Buttons->ButtonClick(0);
+    Frames(1);
+    EXPECT_EQ(Car::CopsCount, 1);
+  }
+}
+
+// For the second after its explosion the rocket is not ready: its button says so, a press
+// costs nothing, and it looks ready again the moment the rocket is.
+TEST_F(ChaseStartTest, TheRocketsButtonLooksInactiveUntilTheRocketIsReadyAgain) {
+  record().Energy.SetValue(2000);
+  record().ActiveActions.Set(ActionSlot::Shooting, 1);
+  InLevel(2);
+  main().Buttons->ButtonClick(ActionSlot::Shooting);
+  LevelUnits& units = GameScript::Instance()->Units;
+  ASSERT_TRUE(units.Rocket && units.Sniper);
+  Rocket& rocket = *units.Rocket;
+  units.Sniper->Shoot();
+  ASSERT_TRUE(FramesUntil([&] { return !rocket.LaunchId; }, 40 * 5)) << "it never came down";
+  Frames(1);
+  EXPECT_FALSE(rocket.Ready());
+  EXPECT_TRUE(LooksActive(0));
+  EXPECT_FALSE(LooksActive(1));
+  const float energy = main().EnergyBar->Energy;
+  main().Buttons->ButtonClick(ActionSlot::Shooting);
+  EXPECT_EQ(main().EnergyBar->Energy, energy);
+  ASSERT_TRUE(FramesUntil([&] { return rocket.Ready(); }, 60));
+  EXPECT_TRUE(LooksActive(1));
+}
+
 TEST_F(ChaseStartTest, TheRoadblockButtonChargesAndOpensTheWindowUntilItCloses) {
   InLevel(3);
   main().Buttons->ButtonClick(2);
@@ -93,7 +135,7 @@ TEST_F(ChaseStartTest, TheChasesEffectsLiveInTheLevelAndGoWithIt) {
   InLevel(2);
   main().Buttons->ButtonClick(0);  // a puff on the new car
   Frames(1);
-  Car::Robber->TakeDamage(20);  // a money drop
+  Car::Robber->TakeDamage(Car::Robber->MaxHealth * 0.15f);  // past the first drop, whatever the level's health
   engine::Instantiate(*main().OnCollisionEffect, {0, 1, 0}, glm::quat(1, 0, 0, 0));  // as a hard hit makes
   Frames(1);
   auto namesIn = [&](int buildIndex) {

@@ -94,6 +94,29 @@ TEST_F(CoverTest, AFadeInHaltsWhileTimeIsFrozenAndTheFadeOutRunsOn) {
   engine::Time::timeScale = 1;
 }
 
+// Step is one frame's change at 40 fps; at any other frame rate a fade lasts as many seconds.
+TEST_F(CoverTest, AFadeLastsAsLongAtAnyFrameRate) {
+  fade->Step = 1.0f / 16;
+  fade->WaitTimer = 0.1f;
+  for (float fps : {40.0f, 24.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    fade->StartFadeOut();
+    double shown = 0;
+    for (int i = 0; i < 2000 && fade->IsActive; ++i) {
+      engine.Frame(1.0f / fps);
+      shown += 1.0 / fps;
+    }
+    EXPECT_NEAR(shown, 0.1 + 0.4, 2.0 / fps) << "hold, then 0.4 s of fading out";
+    fade->StartFadeIn(false);
+    shown = 0;
+    for (int i = 0; i < 2000 && fade->CoverAlpha() < 1; ++i) {
+      engine.Frame(1.0f / fps);
+      shown += 1.0 / fps;
+    }
+    EXPECT_NEAR(shown, 0.4, 2.0 / fps) << "and 0.4 s of fading in";
+  }
+}
+
 TEST_F(CoverTest, ACoverWithoutImagesEndsAtOnce) {
   engine::SceneObject& bare = engine.CreateObject("Bare");
   Fade& f = bare.AddComponent<Fade>();

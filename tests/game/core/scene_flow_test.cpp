@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "content/scenes.h"
 #include "engine/core/time.h"
@@ -48,13 +49,14 @@ class SceneFlowTest : public testing::GameFixture {
   }
 };
 
-TEST_F(SceneFlowTest, FirstRunOpensLevelOneWithOnlyTheLastButtonOffered) {
+// No button, not even the tank: the tutorial's steps open them one at a time.
+TEST_F(SceneFlowTest, FirstRunOpensLevelOneWithNoButtonOffered) {
   StartIn("Level1");
   EXPECT_EQ(record().Level.Value(), 1);
   EXPECT_EQ(loader().currentLevel, 1);
   EXPECT_FALSE(loader().inHab);
   Frames(1);
-  EXPECT_EQ(GameScript::Instance()->BtnsActive, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(GameScript::Instance()->BtnsActive, (std::array<bool, 4>{false, false, false, false}));
   EXPECT_EQ(engine::Time::targetFrameRate, 40);
   EXPECT_TRUE(logs.Contains("1 Loaded race"));
   EXPECT_TRUE(MainScript::Instance()->RestartBtn->activeSelf());
@@ -157,7 +159,7 @@ TEST_F(SceneFlowTest, RefusedLoadsChangeNothingAndSayWhy) {
 }
 
 TEST_F(SceneFlowTest, AStoredLevelThatIsNoLevelStartsOverAtOne) {
-  for (int stored : {0, -3, 13, 99}) {
+  for (int stored : {0, -3, 13, 99, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(stored);
     host.reset();
     host = std::make_unique<GameHost>(GameOptions{});
@@ -300,8 +302,8 @@ TEST_F(SceneFlowTest, TheBlackCoverHidesTheLoadAndFadesOut) {
     Frames(1);
     ++frames;
   }
-  // 0.1 s hold, then 250 steps of 0.004, one per frame.
-  EXPECT_NEAR(frames, 4 + 250, 3);
+  // The scene's cover: a 0.1 s hold, then 0.4 s of steps, one per frame.
+  EXPECT_NEAR(frames, 4 + 16, 3);
   EXPECT_FALSE(fade.object().activeSelf());
 }
 

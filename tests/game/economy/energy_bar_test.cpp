@@ -20,12 +20,15 @@ class EnergyBarTest : public ChaseTest {
     label = &level->CreateObject("Value", &o.transform()).AddComponent<engine::Text>();
     bar = &o.AddComponent<EnergyBar>();
     bar->fill = fill;
+    bar->energyPort = shell;
+    bar->actionBar = shell;
     engine::SceneObject& root = level->CreateObject("Catalogue");
     auto& c = root.AddComponent<PlayerActionsCollection>();
     for (int type = 0; type < 4; ++type) {
       auto& a = level->CreateObject("Entry", &root.transform()).AddComponent<PlayerAction>();
       a.Type = {type, 0};
       a.Price = 100 * (type + 1);
+      Connect(a);
     }
     shell->catalogue = &c;
   }

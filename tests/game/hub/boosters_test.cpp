@@ -1,7 +1,11 @@
 // The booster buttons and the town's stages in the hub.
+#include <limits>
+
 #include "engine/ui/text.h"
+#include "game/core/win_ui.h"
 #include "game/economy/hub_bar.h"
 #include "game/economy/money.h"
+#include "game/util/haptics.h"
 #include "tests/game/hub/hub_fixture.h"
 
 namespace pursuit {
@@ -80,6 +84,19 @@ TEST_F(BoostersTest, MoneyEqualToThePriceBuysAndOneLessShowsTheNotice) {
   EXPECT_EQ(Reports("ad_offer").size(), offers + 3);
 }
 
+TEST_F(BoostersTest, APurchaseGivesOneLightTapAndARefusedOrFreeUpgradeNone) {
+  InHub(1, [](Data& d) { d.Money.SetValue(250); });
+  Haptics::Reset();
+  CarButton& armour = Booster(Boosters::ArmourBoost);
+  armour.Upgrade();
+  EXPECT_EQ(Haptics::lightTaps, 1);
+  armour.Upgrade();  // 50 left, 250 asked
+  armour.RealUpgrade();
+  EXPECT_EQ(Haptics::lightTaps, 1);
+  EXPECT_EQ(Haptics::mediumTaps, 0);
+  Haptics::Reset();
+}
+
 TEST_F(BoostersTest, UpgradesNeededGrowsToSevenAndTheEnergyStopsAtAThousand) {
   InHub();
   std::vector<int> needed;
@@ -147,6 +164,39 @@ TEST_F(BoostersTest, TheHubRedrawsCellsStageAndOpenedPoliceCarsFromTheRecord) {
             (std::vector<bool>{true, false, false, true}));
   for (size_t k = 0; k < rob().stages.size(); ++k)
     for (auto& b : rob().stages[k].Builds) EXPECT_EQ(b->activeSelf(), k == 2) << "stage " << k + 1;
+}
+
+// Money, stages and boosters at the integer's limit stay there: nothing wraps to negative.
+TEST_F(BoostersTest, ValuesAtTheLimitStopThereInPurchasesStagesAndRewards) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  InHub(3, [](Data& d) {
+    d.Money.SetValue(kMax);
+    d.BoostersLvl.SetValues({kMax, 0, kMax});
+    d.BoostersValue.SetValues({kMax, 0, kMax});
+    d.Stage.SetValue(kMax);
+    d.Upgrades.SetValue(2);
+    d.Energy.SetValue(kMax);
+  });
+  CarButton& money = Booster(Boosters::MoneyBoost);
+  EXPECT_EQ(money.cost, kMax);
+  EXPECT_EQ(rob().nextLvl->text, std::to_string(kMax));
+  money.Upgrade();
+  EXPECT_EQ(record().Money.Value(), 0);
+  EXPECT_EQ(record().BoostersLvl[0], kMax);
+  EXPECT_EQ(record().BoostersValue[0], kMax);
+  EXPECT_EQ(money.cost, kMax);
+  EXPECT_EQ(record().Stage.Value(), kMax) << "the third upgrade's stage-up";
+  EXPECT_EQ(record().Energy.Value(), 1000);
+
+  record().Money.SetValue(kMax - 5);
+  main().LevelLoader->LoadLevel(3);
+  ASSERT_TRUE(FramesUntil([&] { return In("Level3"); }, 20));
+  Frames(2);
+  main().WinUI->Show();
+  EXPECT_EQ(record().Money.Value(), kMax);
+  EXPECT_EQ(main().WinUI->money, kMax);
+  main().WinUI->GiveReward();
+  EXPECT_EQ(record().Money.Value(), kMax);
 }
 
 }  // namespace

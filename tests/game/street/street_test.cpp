@@ -17,6 +17,7 @@
 #include "game/street/human.h"
 #include "game/street/test_pass_creator.h"
 #include "game/street/trash.h"
+#include "game/util/game_layers.h"
 
 namespace pursuit {
 namespace {
@@ -28,10 +29,6 @@ class StreetTest : public ::testing::Test {
   StreetTest() {
     engine::log::SetStderr(false);
     engine::Layers::Reset();
-    engine::Layers::SetName(8, "Ground");
-    engine::Layers::SetName(10, "Car");
-    engine::Layers::SetName(11, "Player");
-    engine::Layers::SetName(12, "Street");
     engine::Physics::ResetLayerCollisions();
     engine::Random::Seed(7);
   }
@@ -49,9 +46,9 @@ class StreetTest : public ::testing::Test {
     return o.AddComponent<engine::BezierPath>(std::move(anchors), closed);
   }
   // A dynamic car body on the layer given, moved by the test through its velocity.
-  engine::Rigidbody& Mover(glm::vec3 at, const char* layer = "Car") {
+  engine::Rigidbody& Mover(glm::vec3 at, int layer = GameLayers::Car) {
     engine::SceneObject& o = scene->CreateObject("Mover");
-    o.SetLayer(engine::Layers::NameToLayer(layer));
+    o.SetLayer(layer);
     o.transform().SetPosition(at);
     o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
     auto& rb = o.AddComponent<engine::Rigidbody>();
@@ -159,7 +156,7 @@ TEST_F(StreetTest, APileScattersOnlyForACar) {
   ASSERT_EQ(pile.rbs.size(), 2u);
   engine::Ref<Trash> alive = &pile;
 
-  Mover({6, 0.5f, 0}, "Street").SetVelocity({-15, 0, 0});
+  Mover({6, 0.5f, 0}, GameLayers::Street).SetVelocity({-15, 0, 0});
   Seconds(1);
   ASSERT_TRUE(alive) << "a trigger on another layer leaves it intact";
   for (const auto& rb : pile.rbs) EXPECT_TRUE(rb->isKinematic());
@@ -186,12 +183,12 @@ TEST_F(StreetTest, AStructureFallsApartWhenSomethingOnItsLayersRunsIntoIt) {
   }
   auto& fence = o.AddComponent<BoomObject>();
   Frames(1);
-  Mover({-1, 0.5f, 5}, "Car").SetVelocity({0, 0, -15});
+  Mover({-1, 0.5f, 5}, GameLayers::Car).SetVelocity({0, 0, -15});
   Seconds(1);
   EXPECT_FALSE(fence.Broken()) << "only \"Player\" breaks it unless the scene says more";
   for (auto* rb : pieces) EXPECT_TRUE(rb->isKinematic());
 
-  Mover({1, 0.5f, -5}, "Player").SetVelocity({0, 0, 15});
+  Mover({1, 0.5f, -5}, GameLayers::Player).SetVelocity({0, 0, 15});
   Seconds(1);
   EXPECT_TRUE(fence.Broken());
   for (auto* rb : pieces) EXPECT_FALSE(rb->isKinematic());
@@ -201,7 +198,7 @@ TEST_F(StreetTest, TrafficHitTwiceReactsOnceAndDrivesAgainFromItsStartFiveSecond
   engine::BezierPath& path = Path({{0, 0.8f, 0}, {0, 0.8f, 100}, {60, 0.8f, 100}, {60, 0.8f, 0}}, true);
   auto scope = std::make_unique<engine::Engine::BuildScope>(engine);
   engine::SceneObject& o = scene->CreateObject("Traffic");
-  o.SetLayer(engine::Layers::NameToLayer("Street"));
+  o.SetLayer(GameLayers::Street);
   o.AddComponent<engine::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
   auto& body = o.AddComponent<engine::Rigidbody>();
   body.SetKinematic(true);

@@ -99,6 +99,57 @@ TEST_P(ProgressCheck, ARobberThatCoversTooLittleGroundInFiveSecondsIsCaught) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, ProgressCheck, ::testing::Values(Progress{2.9f, true}, Progress{3.0f, false}));
 
+// Killed during the wait, a boxed-in robber has moved too little when the check comes due;
+// it must not be caught a second time there, nor by a second call.
+TEST_F(RobberCarTest, ARobberIsCaughtOnceWhateverCatchesItAgain) {
+  RobberCar& robber = Robber({0, 1, 0});
+  Frames(1);
+  Seconds(2.0f);
+  robber.TakeDamage(1000);
+  robber.OnWin();
+  Seconds(4.0f);  // past the progress check due at 5 s
+  EXPECT_EQ(Car::RobCount, 0);
+  Seconds(10.0f);
+  EXPECT_EQ(shell->winShown, 1);
+}
+
+TEST_F(RobberCarTest, ARobberCaughtByAHitWhileTheProgressCheckWaitsIsCaughtOnce) {
+  RobberCar& robber = Robber({0, 1, 0});
+  Frames(1);
+  Seconds(4.0f);
+  robber.TakeDamage(1000);  // caught, and standing still when the check comes
+  Seconds(12);
+  EXPECT_EQ(Car::RobCount, 0);
+  EXPECT_EQ(shell->winShown, 1) << "one win, paid once";
+}
+
+// Rolled onto its side by the police, the robber could not drive and was shoved on across
+// the grass until it fell off the town, and the chase never ended.
+TEST_F(RobberCarTest, RolledOverItIsSetBackOnItsWheelsAfterASecondButNotOnceCaught) {
+  Ground();
+  auto onItsSide = [&](glm::vec3 at) -> RobberCar& {
+    RobberCar& r = Vehicle<RobberCar>(at, [](RobberCar& c, engine::SceneObject& o) {
+      o.GetComponent<engine::Rigidbody>()->SetKinematic(false);
+      o.transform().SetRotation(engine::Euler(0, 0, 90));
+      c.startVel = 0;
+    });
+    return r;
+  };
+  RobberCar& robber = onItsSide({0, 0.95f, 0});
+  RobberCar& caught = onItsSide({20, 0.95f, 0});
+  caught.isMainRobber = false;
+  Frames(1);
+  caught.OnWin();
+  Seconds(0.6f);
+  EXPECT_LT(robber.transform().up().y, 0.5f) << "a tumble rights itself or not: not yet";
+  Seconds(1.0f);
+  EXPECT_GT(robber.transform().up().y, 0.99f);
+  EXPECT_NEAR(robber.transform().forward().z, 1, 0.01f) << "it keeps its heading";
+  Seconds(1.0f);
+  EXPECT_GT(robber.transform().up().y, 0.99f) << "and stays on its wheels";
+  EXPECT_LT(caught.transform().up().y, 0.5f);
+}
+
 TEST_F(RobberCarTest, TheTutorialLevelHasNoProgressCheck) {
   shell->tutor = true;
   RobberCar& robber = Robber({0, 1, 0});
@@ -114,6 +165,7 @@ TEST_F(RobberCarTest, TheCaptureStopsThePoliceAndTheDriversStepOutThenTheWinPane
   shell->loseGoing = true;
   robber.TakeDamage(1000);
   EXPECT_EQ(robber.Health, 0);
+  EXPECT_EQ(shell->barIdle, 1) << "the bar looks inactive from the capture";
   EXPECT_EQ(shell->fov, robber.winFOV);
   EXPECT_FALSE(shell->loseGoing);
   EXPECT_EQ(Car::RobCount, 0);

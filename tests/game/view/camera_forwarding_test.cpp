@@ -1,5 +1,7 @@
 // The chase camera: the drift and its wrap, the frozen follow while paused, the crawl after
-// a lost chase.
+// a lost chase, the turn back after a rocket.
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/time.h"
 #include "tests/game/view/chase_camera_fixture.h"
 
@@ -58,6 +60,33 @@ TEST_F(CameraTest, ItFollowsTheRobberFromItsStartingOffset) {
   robber->transform().SetPosition({0, 1, 20});
   Seconds(20);
   EXPECT_NEAR(glm::distance(Position(), glm::vec3(0, 20, -10)), 0, 0.01f);
+}
+
+// Half a second after the explosion it turns back to its starting rotation along the straight
+// blend of the two (normalised), not the great arc: t grows by twice the fixed step a frame
+// and stops below 1, so the last frame sits at 0.96 of the way.
+TEST_F(CameraTest, AfterARocketItBlendsItsRotationStraightBackToItsStartingOne) {
+  Frames(1);
+  const glm::quat start = camera->transform().rotation();
+  const glm::quat from = glm::angleAxis(glm::radians(100.0f), glm::vec3(0, 1, 0)) * start;
+  auto blend = [&](float t) { return glm::normalize(from * (1 - t) + start * t); };
+  auto apart = [](glm::quat a, glm::quat b) { return 1 - std::abs(glm::dot(a, b)); };
+  camera->transform().SetRotation(from);
+  camera->SetView(CameraMode::Robber);
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 40; ++i, Frames(1))
+      if (camera->CameraMode == CameraMode::Default) return true;
+    return false;
+  }());
+  for (int k = 0; k <= 24; ++k) {
+    const float t = 2 * 0.02f * static_cast<float>(k);
+    EXPECT_LT(apart(camera->transform().rotation(), blend(t)), 1e-6f) << k;
+    if (k == 6) {
+      EXPECT_GT(apart(camera->transform().rotation(), glm::slerp(from, start, t)), 2e-5f) << "not the arc";
+    }
+    Frames(1);
+  }
+  EXPECT_LT(apart(camera->transform().rotation(), blend(0.96f)), 1e-6f) << "the last blend stays";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/rect_transform.h"
 
 namespace pursuit {
 namespace {
@@ -65,6 +66,16 @@ TEST_F(InputControllerTest, AShortPressTapsAndALongOneHoldsWithoutATap) {
   EXPECT_FALSE(input->Hold());
 }
 
+// Every press starts its hold time from nought. Only a tap clears it otherwise, and a tap
+// needs a listener: without one, a short press would leave its time to the next, and two
+// short presses would add up to a hold.
+TEST_F(InputControllerTest, EveryPressStartsItsHoldTimeAfreshAlsoWithoutATapListener) {
+  subs[1].Cancel();  // the tap listener
+  Press({100, 200}, 6, {100, 200});  // 0.15 s
+  Press({100, 200}, 4, {100, 200});  // 0.1 s
+  EXPECT_EQ(events, (std::vector<std::string>{"touch", "touch"}));
+}
+
 TEST_F(InputControllerTest, ASwipeNeedsTheWholeMinimumDistance) {
   input->swipeMinDistance = 100;
   for (auto [to, swipes] : {std::pair{glm::vec2(200, 100), true}, std::pair{glm::vec2(199, 100), false}}) {
@@ -82,6 +93,22 @@ TEST_F(InputControllerTest, PressesInARestrictionAreNoGestures) {
   EXPECT_TRUE(events.empty());
   Press({600, 100}, 4, {600, 100});
   EXPECT_EQ(events, (std::vector<std::string>{"touch", "tap"}));
+}
+
+// A panel restricts where it lies on screen while it shows, and nowhere once hidden.
+TEST_F(InputControllerTest, APanelRestrictsWhileItShows) {
+  engine::SceneObject& panel = engine.CreateObject("Panel");
+  auto& rect = panel.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.sizeDelta = {500, 300};
+  input->RestrictedAreas = {rect};
+  EXPECT_FALSE(input->CheckRestriction({100, 100}));
+  EXPECT_TRUE(input->CheckRestriction({600, 100}));
+  Press({100, 100}, 12, {100, 100});
+  EXPECT_TRUE(events.empty());
+  panel.SetActive(false);
+  Press({100, 100}, 12, {100, 100});
+  EXPECT_EQ(events, (std::vector<std::string>{"touch", "holdstart", "holdend"}));
 }
 
 TEST_F(InputControllerTest, TheIdleSignalFiresOnceAfterUserDelayAndClearsOnATap) {
