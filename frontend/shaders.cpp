@@ -230,7 +230,7 @@ void main() {
     c.a *= clamp(0.5 - d, 0.0, 1.0);
   }
   if (vRect.w > 0.5 && vRect.w < 1.5) c *= texture(uSprites, vUv);
-  else if (vRect.w > 1.5) c.a *= texture(uGlyphs, vUv).a;
+  else if (vRect.w > 1.5) c.a *= texture(uGlyphs, vUv).r;
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
@@ -279,7 +279,7 @@ uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  c.a *= texture(uGlyphs, vUv).a;
+  c.a *= texture(uGlyphs, vUv).r;
   if (c.a <= 0.0) discard;
   fragColor = c;
 }

@@ -43,12 +43,11 @@ bool TextAtlas::Init(std::string fontPath, std::string& error) {
   ttfStarted_ = true;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  // One byte a texel, the glyph's coverage, read as alpha: a quarter of an RGBA atlas.
+  // One byte a texel, the glyph's coverage, which the shaders read from red: a quarter of an
+  // RGBA atlas, and no texture swizzle, which WebGL 2 lacks.
   std::vector<uint8_t> clear(static_cast<size_t>(kSize) * kSize, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
-  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
