@@ -7,8 +7,6 @@
 // merged) and is drawn on its own like any mesh, a faded house among them. A mesh as large as
 // a cell (the ground under a town) stays on its own too: it would lead its cell's place in the
 // order of drawing, near to far.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -18,6 +16,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
+#include "frontend/gl.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gpu_meshes.h"
 
