@@ -1,14 +1,12 @@
 #pragma once
-// The keys' presses as taps: each presses and releases the pointer at the centre of a button,
-// as a tap there would.
+// The number keys' presses as taps on the action buttons, at their centres, as a tap there
+// would give. (Esc and the back key are content::PressBack.)
 namespace pursuit {
 class GameHost;
 }
 
 namespace pursuit::app {
 
-// The topmost active button named like a way back ("Close", "Back"); false if there is none.
-bool PressBack(GameHost& host);
 // That action button of the chase (0 to 3), where it shows.
 void PressAction(GameHost& host, int index);
 

@@ -13,6 +13,7 @@
 #include "app/button_log.h"
 #include "app/key_presses.h"
 #include "content/host/game_host.h"
+#include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
 #include "content/palette.h"
 #include "content/save_banner.h"
@@ -125,7 +126,7 @@ class PageGame {
       } else if (k.keysym.sym >= SDLK_1 && k.keysym.sym <= SDLK_4 && down) {
         PressAction(host_, static_cast<int>(k.keysym.sym - SDLK_1));
       } else if ((k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_AC_BACK) && down) {
-        PressBack(host_);  // a page is not quit: the browser closes it
+        content::PressBack(host_);  // a page is not quit: the browser closes it
       }
     }
     // The window's own focus and visibility events are left out: the page pauses on

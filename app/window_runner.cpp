@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/button_log.h"
+#include "app/key_presses.h"
 #include "app/tour.h"
 #include "app/trace.h"
 #include "content/host/game_host.h"
@@ -201,7 +202,7 @@ class WindowGame {
       case SDLK_2:
       case SDLK_3:
       case SDLK_4:
-        if (down) PressAction(static_cast<int>(k.keysym.sym - SDLK_1));
+        if (down) PressAction(host_, static_cast<int>(k.keysym.sym - SDLK_1));
         break;
       case SDLK_ESCAPE:
       case SDLK_AC_BACK:
@@ -209,19 +210,6 @@ class WindowGame {
         break;
       default: break;
     }
-  }
-
-  // A press and release at the centre of that action button, as a tap there would give.
-  void PressAction(int index) {
-    MainScript* main = MainScript::Instance();
-    if (!main || index < 0 || index >= static_cast<int>(main->Btns.size()) || !main->Btns[index]) return;
-    const engine::Image& image = *main->Btns[index];
-    if (!image.object().activeInHierarchy()) return;
-    const auto* rect = image.object().GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    glm::vec2 c = rect->ScreenRect().center();
-    host_.pointer().Press(c);
-    host_.pointer().Release(c);
   }
 
   // Sleeps to the game's target frame rate (60 where it sets none).

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "bench/heaviest_chase.h"
 #include "content/actions/action_templates.h"
 #include "content/host/game_host.h"
 #include "content/vehicles/chase_cars.h"
@@ -13,9 +14,6 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/templates.h"
-#include "game/actions/helicopter.h"
-#include "game/actions/rocket.h"
-#include "game/actions/tank_fire.h"
 #include "game/core/game_script.h"
 #include "game/record/data.h"
 #include "game/vehicles/police_car.h"
@@ -28,16 +26,6 @@ using namespace pursuit;
 
 constexpr float kFrame = 1.0f / 40;
 
-// The police outlast the measurement, so no lose timer ends the chase, and stay in it however
-// far behind the robber they fall: the load a bench names is the load it times. The leash
-// also scales a car's damage to the robber; 10 km of it costs the robber about 10^3 a second.
-void KeepInTheChase(engine::SceneObject& car) {
-  if (auto* cop = car.GetComponent<PoliceCar>()) {
-    cop->MaxHealth = cop->Health = 1e9f;
-    cop->maxDistance = 1e4f;
-  }
-}
-
 // Level 12 past the tutorial with its robber on the road, unhurt by anything and never caught
 // for standing still; null when the level has no robber.
 RobberCar* StartLevel12(pursuit::GameHost& host) {
@@ -47,40 +35,8 @@ RobberCar* StartLevel12(pursuit::GameHost& host) {
   for (int i = 0; i < 10 && !Car::Robber; ++i) host.Frame(kFrame);
   RobberCar* robber = Car::Robber.Get();
   if (!robber) return nullptr;
-  robber->MaxHealth = robber->Health = 1e9f;
-  robber->minDistPerPosUpdate = -1;
+  bench::KeepTheRobber(*robber);
   return robber;
-}
-
-void CallTheUnits(RobberCar& robber) {
-  const engine::Transform& t = robber.transform();
-  const glm::vec3 p = t.position(), f = t.forward(), r = t.right();
-  auto keep = [](engine::SceneObject& car) { KeepInTheChase(car); };
-  for (int i = 0; i < 4; ++i)
-    keep(engine::Instantiate(content::PoliceCarTemplate(i),
-                             p - f * (8.0f + 6.0f * static_cast<float>(i)) + r * 3.0f * static_cast<float>(i % 2), t.rotation()));
-  engine::SceneObject& tank = engine::Instantiate(content::TankTemplate(), p - f * 14.0f - r * 4.0f, t.rotation());
-  keep(tank);
-  // Shells every quarter second and bursts every tenth: always some in flight.
-  if (auto* gun = tank.GetComponentInChildren<TankFire>()) gun->shootTimer = 0.25f;
-  GameScript* game = GameScript::Instance();
-  auto* heli = engine::Instantiate(content::HelicopterTemplate(), p, glm::quat(1, 0, 0, 0)).GetComponent<Helicopter>();
-  heli->lifeTime = 1e9f;
-  heli->shootTimer = 0.1f;
-  heli->startPos = {10, 12, 0};
-  heli->CallOn();
-  auto* rocket = engine::Instantiate(content::RocketTemplate()).GetComponent<Rocket>();
-  // A slow rocket that stays on its way for the whole measurement.
-  rocket->Speed = 0.5f;
-  rocket->ExplodeTimeOut = 1e9f;
-  if (game) {
-    game->Units.Helicopter = heli;
-    game->Units.Rocket = rocket;
-  }
-  rocket->CallOn();
-  for (int i = 0; i < 3; ++i)
-    engine::Instantiate(content::RoadblockTemplate(i), p + f * (40.0f + 10.0f * static_cast<float>(i)) + glm::vec3(0, 0.6f, 0),
-                        t.rotation());
 }
 
 // Argument: 0 the robber alone, 1 every unit.
@@ -95,7 +51,7 @@ void BM_HeaviestChaseFrame(benchmark::State& state) {
     state.SkipWithError("no robber");
     return;
   }
-  if (state.range(0) == 1) CallTheUnits(*robber);
+  if (state.range(0) == 1) bench::CallTheUnits(*robber);
   for (int i = 0; i < 80; ++i) host.Frame(kFrame);
   for (auto _ : state) host.Frame(kFrame);
   state.counters["objects"] = static_cast<double>(host.engine().objectCount());
@@ -164,7 +120,7 @@ void BM_PerPoliceCar(benchmark::State& state) {
     for (int called = 0, tries = 0; called < kCops && tries < 400 && Car::Robber; ++tries) {
       glm::vec3 spot;
       if (SpotBehind(*Car::Robber, spot))
-        KeepInTheChase(engine::Instantiate(content::PoliceCarTemplate(called % 4), spot, Car::Robber->transform().rotation())),
+        bench::KeepInTheChase(engine::Instantiate(content::PoliceCarTemplate(called % 4), spot, Car::Robber->transform().rotation())),
             ++called;
       host.Frame(kFrame);
     }

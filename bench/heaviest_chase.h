@@ -22,18 +22,21 @@ inline void KeepTheRobber(pursuit::RobberCar& robber) {
   robber.minDistPerPosUpdate = -1;
 }
 
+// The police outlast the measurement too, however far behind they fall, so no lose timer ends
+// the chase and the count stays. The leash also scales their damage: at 10 km it is about 1000
+// a second against the robber's 1e9.
+inline void KeepInTheChase(engine::SceneObject& car) {
+  if (auto* cop = car.GetComponent<pursuit::PoliceCar>()) {
+    cop->MaxHealth = cop->Health = 1e9f;
+    cop->maxDistance = 1e4f;
+  }
+}
+
 inline void CallTheUnits(pursuit::RobberCar& robber) {
   using namespace pursuit;
   const engine::Transform& t = robber.transform();
   const glm::vec3 p = t.position(), f = t.forward(), r = t.right();
-  // The police outlast the measurement too, however far behind they fall, so no lose timer
-  // ends the chase and the count stays.
-  auto keep = [](engine::SceneObject& car) {
-    if (auto* cop = car.GetComponent<PoliceCar>()) {
-      cop->MaxHealth = cop->Health = 1e9f;
-      cop->maxDistance = 1e9f;
-    }
-  };
+  auto keep = KeepInTheChase;
   for (int i = 0; i < 4; ++i)
     keep(engine::Instantiate(content::PoliceCarTemplate(i),
                              p - f * (8.0f + 6.0f * static_cast<float>(i)) + r * 3.0f * static_cast<float>(i % 2), t.rotation()));

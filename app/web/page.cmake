@@ -8,7 +8,7 @@ target_link_options(pursuit PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNT
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-add_executable(pursuit_page button_log.cpp key_presses.cpp page_main.cpp page_runner.cpp)
+add_executable(pursuit_page button_log.cpp page_main.cpp page_runner.cpp)
 target_link_libraries(pursuit_page PRIVATE app_lib frontend SDL2::SDL2)
 set_target_properties(pursuit_page PROPERTIES OUTPUT_NAME pursuit RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(pursuit_page PRIVATE

@@ -50,7 +50,7 @@ class RayCast : public btBroadphaseRayCallback {
   bool found_ = false;
   float best_ = 0;
   btVector3 normal_{0, 0, 0};
-  Collider* collider_ = nullptr;
+  Collider* collider_ = nullptr;  // the closest hit: a cast lasts one query, the colliders outlive it
 };
 
 }  // namespace engine::physics_internal

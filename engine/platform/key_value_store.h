@@ -74,7 +74,7 @@ class KeyValueStore {
     Batch& operator=(const Batch&) = delete;
 
    private:
-    KeyValueStore* store_;
+    KeyValueStore* store_;  // outlives the scope, which lives on the stack of one change
     int exceptions_;
   };
   bool InBatch() const { return batchDepth_ > 0; }

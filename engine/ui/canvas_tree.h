@@ -17,6 +17,8 @@ class Text;
 
 struct CanvasTree {
   static constexpr uint32_t kNone = ~0u;
+  // Plain pointers: the lists are rebuilt before use whenever the tree changes, and destroying
+  // an object changes it, so they never outlive what they point at.
   struct Node {
     SceneObject* object;
     RectTransform* rect;  // the first on the object, or null
