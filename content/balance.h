@@ -47,6 +47,7 @@ struct Balance {
   float policeCornerSpeed = 9;
   float policeCollisionMult = 5;
   float policeMaxDistance = 30;
+  float policeKeepBack = 0;  // metres a police car holds behind the robber; 0 drives into it
   float loseTimer = 12;
   std::vector<ActionBalance> actions;
   UnitBalance units;
