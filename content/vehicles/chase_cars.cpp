@@ -141,6 +141,7 @@ PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engin
   driver->targetSpeed = b.policeTargetSpeed;
   driver->cornerSpeed = b.policeCornerSpeed;
   driver->keepBack = b.policeKeepBack;
+  driver->followGap = b.policeFollowGap;
   return cop;
 }
 
