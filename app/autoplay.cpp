@@ -116,8 +116,13 @@ std::optional<Control> Autoplay::Choose(GameHost& host) {
   }
   if (Shown(panels, "continue")) return game.RewardedReady() ? std::optional(Control::Continue) : std::nullopt;
   auto counter = game.PoliceCounter();
-  if (game.ActionButtonLooksActive(ActionSlot::PoliceCar) && counter && counter->first < counter->second) return Control::ActionButton0;
-  return mode == AutoplayMode::PoliceCars ? std::nullopt : UnitButton(game);
+  const bool cop = game.ActionButtonLooksActive(ActionSlot::PoliceCar) && counter && counter->first < counter->second;
+  if (mode == AutoplayMode::PoliceCars) return cop ? std::optional(Control::ActionButton0) : std::nullopt;
+  // Three cars out, a unit that is ready goes before the fourth: held-back police make the
+  // chases short enough that a unit waiting for the last car would never get its use.
+  if (!cop || counter->first >= 3)
+    if (std::optional<Control> unit = UnitButton(game)) return unit;
+  return cop ? std::optional(Control::ActionButton0) : std::nullopt;
 }
 
 std::optional<Control> Autoplay::UnitButton(const GameQueries& game) {

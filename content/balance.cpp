@@ -41,6 +41,8 @@ Balance Parse() {
     b.policeCornerSpeed = Number(p, "cornerSpeed", "police", b.policeCornerSpeed);
     b.policeCollisionMult = Number(p, "damageOnCollisionMult", "police", b.policeCollisionMult);
     b.policeMaxDistance = Number(p, "maxDistance", "police", b.policeMaxDistance);
+    b.policeKeepBack = Number(p, "keepBack", "police", b.policeKeepBack);
+    b.policeFollowGap = Number(p, "followGap", "police", b.policeFollowGap);
   }
   b.loseTimer = Number(doc, "loseTimer", "", b.loseTimer);
   if (doc.contains("units")) {

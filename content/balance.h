@@ -47,6 +47,8 @@ struct Balance {
   float policeCornerSpeed = 9;
   float policeCollisionMult = 5;
   float policeMaxDistance = 30;
+  float policeKeepBack = 0;  // metres a police car holds behind the robber; 0 drives into it
+  float policeFollowGap = 0;  // metres it holds behind the police car ahead in its lane; 0 none
   float loseTimer = 12;
   std::vector<ActionBalance> actions;
   UnitBalance units;

@@ -5,6 +5,7 @@
 
 #include "content/actions/action_templates.h"
 #include "content/icons/icon_names.h"
+#include "content/icons/level_previews.h"
 #include "content/balance.h"
 #include "content/effects.h"
 #include "content/palette.h"
@@ -145,7 +146,16 @@ void BuildLoseTimer(SceneObject& canvas, MainScript& main) {
 void BuildWinPanel(SceneObject& canvas, MainScript& main) {
   SceneObject& p = Panel(canvas, "WinUI", 980);
   WinUI& win = p.AddComponent<WinUI>();
-  RectTransform& portrait = Widget(p, "Portrait", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {260, 260});
+  // The level's robber (each level sets its own) on the sky and street of the level preview
+  // that showed it; the plain portrait brings its own backdrop.
+  constexpr float kPortrait = 260, kStreet = kPortrait * PreviewGround;
+  RectTransform& sky = Widget(p, "PortraitSky", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {kPortrait, kPortrait});
+  AddImage(sky.object(), "white", palette::SkyTop).raycastTarget = false;
+  RectTransform& street = Widget(sky.object(), "Street", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kStreet});
+  AddImage(street.object(), "white", palette::Asphalt).raycastTarget = false;
+  RectTransform& kerb = Widget(sky.object(), "Pavement", {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, kStreet - 6}, {0, 12});
+  AddImage(kerb.object(), "white", palette::Sidewalk).raycastTarget = false;
+  RectTransform& portrait = Widget(sky.object(), "Portrait", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPortrait, kPortrait});
   win.Image = &AddImage(portrait.object(), "portrait", engine::Color::White());
   win.Image->raycastTarget = false;
   win.levelComplText = &Label(p, "Title", {0, 1}, {1, 1}, {0, -360}, {-40, 100}, "LEVEL 1 COMPLETED", m::TitleSize, palette::Text);

@@ -1,4 +1,5 @@
 #include "content/actions/action_templates.h"
+#include "content/hub/level_values.h"
 #include "content/levels.h"
 #include "content/main_scene.h"
 #include "content/scene_kit.h"
@@ -21,6 +22,9 @@ void BuildLevelScene(engine::Scene& scene, int level) {
   GameScript& game = controller.AddComponent<GameScript>();
   game.NewsText = data.news;
   game.BtnsActive = data.buttons;
+  // The win panel shows the robber the level preview showed.
+  if (const auto& values = LevelValues(); level >= 1 && level <= static_cast<int>(values.size()))
+    game.WinPortret = values[static_cast<size_t>(level - 1)].Enemy;
 
   // Behind the robber's start, looking the way it will drive, the robber in the middle of the
   // view between the ticker and the action bar: lower, the aim's zoom and the camera's lag on a

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
 #include "engine/view/animator.h"
 #include "game/core/hab_script.h"
@@ -243,10 +244,11 @@ void BuildHubUi(engine::Scene& scene, HubGame& hub, HabScript& hab, SceneObject&
   EnemyInfo& info = preview.AddComponent<EnemyInfo>();
   info.data = LevelValues();
   info.text = &Label(preview, "Name", {0.5f, 0}, {0, 195}, {900, 80}, "THE ROBBER", m::BodySize, palette::Text);
-  // The name, the stars and the reward on rows of their own.
+  // The name, the stars and the reward on rows of their own; the stars shown stay centred.
+  engine::RectTransform& stars = engine::Widget(preview, "Stars", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 115}, {400, 64});
+  stars.object().AddComponent<engine::RowLayout>().spacing = 80;
   for (int i = 0; i < 5; ++i) {
-    SceneObject& star = Box(preview, "Star" + std::to_string(i), {0.5f, 0}, {-160.0f + 80.0f * static_cast<float>(i), 115},
-                            {64, 64}, "star", palette::BandYellow);
+    SceneObject& star = Box(stars.object(), "Star" + std::to_string(i), kCentre, {0, 0}, {64, 64}, "star", palette::BandYellow);
     star.SetActive(false);
     info.starsObject.emplace_back(star);
   }

@@ -140,6 +140,8 @@ PoliceCar& MakePolice(engine::SceneObject& car, const ActionBalance& unit, engin
   auto* driver = car.GetComponent<engine::AIDriver>();
   driver->targetSpeed = b.policeTargetSpeed;
   driver->cornerSpeed = b.policeCornerSpeed;
+  driver->keepBack = b.policeKeepBack;
+  driver->followGap = b.policeFollowGap;
   return cop;
 }
 

@@ -259,18 +259,21 @@ void AIDriver::ChooseSpeed() {
       wanted = std::min(wanted, std::sqrt(2 * a * std::max(0.0f, s - waypointRadius * 0.5f)));
     }
   }
-  if (mode_ == Mode::Chase && keepBack > 0 && target_ != nullptr) {
-    const Rigidbody* body = target_->GetComponent<Rigidbody>();
-    const float theirs = body ? glm::length(body->velocity()) : 0;
-    const float gap = FlatDistance(transform().position(), target_->transform().position()) - keepBack;
-    // Too far, close in no faster than it can brake to the target's speed at the distance;
-    // too near, drop back.
-    const float limit = gap >= 0 ? std::sqrt(theirs * theirs + 2 * a * gap) : theirs + keepBackGain * gap;
-    wanted = std::min(wanted, std::max(0.0f, limit));
-  }
+  if (mode_ == Mode::Chase && keepBack > 0 && target_ != nullptr) wanted = std::min(wanted, HoldBackLimit(*target_, keepBack));
+  if (mode_ == Mode::Chase && followGap > 0 && leader != nullptr) wanted = std::min(wanted, HoldBackLimit(*leader, followGap));
   // The arc the car is on now: no faster than the tyres can hold it.
   if (curvature_ > 1e-4f) wanted = std::min(wanted, std::sqrt(maxLateralAcceleration / curvature_));
   wantedSpeed_ = std::max(wanted, 0.0f);
+}
+
+float AIDriver::HoldBackLimit(const SceneObject& ahead, float distance) const {
+  const Rigidbody* body = ahead.GetComponent<Rigidbody>();
+  const float theirs = body ? glm::length(body->velocity()) : 0;
+  const float gap = FlatDistance(transform().position(), ahead.transform().position()) - distance;
+  // Too far, close in no faster than it can brake to their speed at the distance; too near,
+  // drop back.
+  const float limit = gap >= 0 ? std::sqrt(theirs * theirs + 2 * brakingDeceleration * gap) : theirs + keepBackGain * gap;
+  return std::max(0.0f, limit);
 }
 
 void AIDriver::CheckStuck() {
@@ -315,6 +318,9 @@ void AIDriver::WriteControls() {
   float steer = steer_, throttle = 0, brake = 0;
   if (error > -0.5f) throttle = std::clamp((error + 0.5f) / 2.5f, 0.0f, 1.0f);
   else brake = std::clamp((-error - 0.5f) / 2, 0.0f, 1.0f);
+  // Asked to stand (held back by what it follows), the dead band's bit of throttle would creep
+  // it into what it holds back from: it stands on the brake.
+  if (wantedSpeed_ < 0.1f) throttle = 0, brake = 1;
 
   if (state_ == State::Recovering) {
     steer = -steer;

@@ -40,6 +40,10 @@ class AIDriver : public Component {
   // target's speed.
   float keepBack = 0;
   float keepBackGain = 1;
+  // Chase: a car ahead on the same road to hold followGap metres behind in the same way (a
+  // queue behind the target, not a pile pushing into it); none or a gap of 0: no such car.
+  Ref<SceneObject> leader;
+  float followGap = 0;
   float stuckSpeed = 1;           // m/s: slower than this while pressing on...
   float stuckTime = 1.5f;         // ...for this many seconds is stuck
   float recoverTime = 1.2f;       // seconds of reversing to get free
@@ -74,6 +78,8 @@ class AIDriver : public Component {
   void ChooseAim();
   void ChooseSteering();
   void ChooseSpeed();
+  // The speed that closes in on `ahead` no nearer than `distance` across the ground.
+  float HoldBackLimit(const SceneObject& ahead, float distance) const;
   void CheckStuck();
   void WriteControls();
   void Release();

@@ -1,5 +1,6 @@
 #include "game/actions/buttons.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -199,7 +200,10 @@ void Buttons::UpdateCopCounts() {
   for (size_t j = 0; j < copCountsText.size() && j < copCount.size(); ++j) {
     engine::Text* label = copCountsText[j].Get();
     if (!label) continue;
-    label->text = std::to_string(copCount[j]) + "/" + std::to_string(maxCop[j]);
+    // The tank counts against the limit and neither it nor the continue offer's three cars is
+    // held to it, so more cars than the limit may be out: the counter then reads full, as the
+    // button acts, never 5/4.
+    label->text = std::to_string(std::min(copCount[j], std::max(maxCop[j], 0))) + "/" + std::to_string(maxCop[j]);
     float x = copCount[j] < maxCop[j] ? 1.0f : 0.0f;
     label->color = {1, x, x, label->color.a};
   }

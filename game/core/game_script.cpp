@@ -1,6 +1,7 @@
 #include "game/core/game_script.h"
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actions/block_timer.h"
 #include "game/actions/buttons.h"
@@ -65,6 +66,7 @@ void GameScript::RestoreValues() {
   if (m->WinUI) m->WinUI->Hide();
   if (m->LoseUI) m->LoseUI->Hide();
   if (m->NewsLine) m->NewsLine->ResetPos();
+  if (!WinPortret.empty() && m->WinUI && m->WinUI->Image) m->WinUI->Image->sprite = WinPortret;
   if (m->LoseTimer) m->LoseTimer->StopTimer();
   // A roadblock window left open by the last level would keep this one in slow motion.
   if (m->BlockTimer && m->BlockTimer->isGoing) m->BlockTimer->TimerOut();

@@ -16,6 +16,7 @@ class GameScript : public engine::Component {
   static GameScript* Instance() { return self.Get(); }
 
   std::string NewsText = "[NEWS] ";
+  std::string WinPortret;  // a sprite: the win panel's portrait in this level; empty keeps it
   std::array<bool, 4> BtnsActive{};  // which action buttons this level offers
   engine::Ref<CameraForwarding> GameCamera;
   LevelUnits Units;  // the aim overlay, the rocket, the helicopter of this level

@@ -1,5 +1,6 @@
 #include "game/vehicles/police_car.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -56,6 +57,29 @@ void PoliceCar::FixedUpdate() {
   RobberCar* robber = Robber.Get();
   if (robber && Health > 0 && glm::distance(transform().position(), robber->transform().position()) > maxDistance)
     RemoveCop();
+  FollowTheCarAhead();
+}
+
+void PoliceCar::FollowTheCarAhead() {
+  if (!aiDriver || aiDriver->followGap <= 0) return;
+  const engine::Transform& t = transform();
+  const glm::vec3 here = t.position(), forward = t.forward(), right = t.right();
+  // The nearest police car ahead within a lane's width either side of this one's line.
+  constexpr float kHalfLane = 2.5f;
+  const float reach = aiDriver->followGap * 2;
+  PoliceCar* leader = nullptr;
+  float best = reach;
+  for (int i = 0; i < MaxCopsCount; ++i) {
+    PoliceCar* other = Cops[i].Get();
+    if (!other || other == this || other->Health <= 0) continue;
+    const glm::vec3 to = other->transform().position() - here;
+    const float ahead = glm::dot(to, forward);
+    if (ahead <= 0 || ahead >= best || std::abs(glm::dot(to, right)) > kHalfLane) continue;
+    best = ahead;
+    leader = other;
+  }
+  if (leader) aiDriver->leader = engine::Ref<engine::SceneObject>(leader->object());
+  else aiDriver->leader.Reset();
 }
 
 void PoliceCar::TakeDamage(float damage) {

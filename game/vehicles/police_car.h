@@ -20,6 +20,9 @@ class PoliceCar : public Car {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  // Holds the car's driver behind the police car ahead of it in its lane, when its driver
+  // keeps a following gap.
+  void FollowTheCarAhead();
   void TakeDamage(float damage) override;
   void GiveDamage() override;
 

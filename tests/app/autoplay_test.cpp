@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,7 +21,9 @@
 #include "game/core/continue_ui.h"
 #include "game/core/main_script.h"
 #include "game/tutorial/tutor.h"
+#include "engine/view/particle_effect.h"
 #include "game/vehicles/car.h"
+#include "game/vehicles/robber_car.h"
 #include "tests/support/game_fixture.h"
 
 namespace pursuit::app {
@@ -134,13 +137,23 @@ TEST_P(EveryLevel, PoliceCarsAloneCatchTheRobberWithinFourMinutes) {
   FromTheHub(level);
   Autoplay bot(AutoplayMode::PoliceCars);
   std::set<std::string> units;  // the other units seen at work
+  std::optional<bool> healthRunDown;  // how the robber was caught, once it is
   EXPECT_TRUE(Play(bot, 300, [&] {
     for (const std::string& u : content::UnitsAlive()) units.insert(u);
+    if (RobberCar* robber = Car::Robber.Get(); robber && robber->Over() && !healthRunDown) {
+      // The killing hit plays the death effect; the progress check catches without it.
+      healthRunDown = false;
+      for (auto& effect : robber->OnDeathParticle)
+        if (effect && effect->isPlaying()) healthRunDown = true;
+    }
     return record().Level.Value() == next || inLevel > 240;
   })) << "no win in " << inLevel << " s";
   EXPECT_EQ(record().Level.Value(), next);
   EXPECT_LE(inLevel, 240);
   EXPECT_EQ(units, std::set<std::string>{}) << "police cars alone";
+  // Police cars that hold back behind the robber wear it down; they do not ram it into a
+  // corner until the progress check calls that a catch.
+  EXPECT_EQ(healthRunDown, std::optional<bool>(true)) << "caught boxed in, not run down";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(2, 13),

@@ -44,6 +44,36 @@ TEST_F(StraightTest, ReachesItsTargetSpeedStaysOnTheRoadAndStopsAtTheEnd) {
   EXPECT_TRUE(sink.Contains("AIDriver Robber: Driving -> Finished (end of route)"));
 }
 
+// Two chasers in one lane behind a robber that stops at the end of its route: the first holds
+// back from the robber, the second queues behind the first instead of pushing into it, and
+// standing, neither creeps on.
+TEST_F(StraightTest, AChaserWithACarAheadQueuesBehindItAndStandsWhereItIsHeld) {
+  TestCar robber = Car("Robber", {0, 0.2f, 40});
+  robber.driver->FollowRoute({{0, 0, 200}}, false);
+  TestCar first = Car("First", {0, 0.2f, 25}), second = Car("Second", {0, 0.2f, 12});
+  for (TestCar* c : {&first, &second}) {
+    c->driver->targetSpeed = 20;
+    c->car->topSpeed = 25;
+    c->driver->keepBack = 9;
+    c->driver->Chase(*robber.object);
+  }
+  second.driver->leader = Ref<SceneObject>(*first.object);
+  second.driver->followGap = 7;
+  float nearest = 1e9f, cruising = 0;
+  glm::vec3 standing{0.0f};
+  for (int i = 1; i <= 25 * 50; ++i) {
+    Step();
+    nearest = std::min(nearest, Flat(first.position(), second.position()));
+    if (i == 10 * 50) cruising = Flat(first.position(), second.position());
+    if (i == 18 * 50) standing = second.position();
+  }
+  EXPECT_NEAR(cruising, 7, 1) << "at speed it follows at its gap";
+  EXPECT_EQ(robber.driver->state(), AIDriver::State::Finished);
+  EXPECT_GE(Flat(robber.position(), first.position()), 6) << "it stops short of the robber";
+  EXPECT_GE(nearest, 4.8f) << "the cars are 4.4 m long: never into the one ahead";
+  EXPECT_LT(Flat(standing, second.position()), 0.05f) << "no creeping on once it stands";
+}
+
 TEST_F(StraightTest, ControlOffLeavesTheSkidsSteeringAndBrakeInPlace) {
   TestCar c = Car("Robber", {0, 0.2f, 0});
   c.driver->FollowRoute({{0, 0, 350}}, false);

@@ -105,6 +105,18 @@ TEST_F(ButtonsTest, AtTheLimitTheButtonDoesNothingAndTheCounterTurnsRed) {
   buttons->ButtonClick(ActionSlot::PoliceCar);
   Frames(1);
   EXPECT_EQ(Car::CopsCount, 4);
+
+  // The continue offer's cars (and the tank) are not held to the limit: the counter reads
+  // full rather than 5/4, and one car less is still full.
+  buttons->SpawnCop(0, buttons->GetSpawnPos());
+  Frames(1);
+  EXPECT_EQ(Car::CopsCount, 5);
+  EXPECT_EQ(counter->text, "4/4");
+  EXPECT_EQ(counter->color.g, 0);
+  Car::Cops[1]->RemoveCop();
+  EXPECT_EQ(counter->text, "4/4");
+  Car::Cops[2]->RemoveCop();
+  EXPECT_EQ(counter->text, "3/4");
 }
 
 // A car counts from its spawn, not from its first frame: the second of two presses in one

@@ -39,6 +39,16 @@ class OutcomeTest : public testing::LevelFixture {
   }
 };
 
+TEST_F(OutcomeTest, TheWinPanelShowsTheRobberOfTheLevelThePreviewShowed) {
+  InLevel(3);
+  EXPECT_EQ(win().Image->sprite, main().EnemyUI[2].Enemy);
+  EXPECT_EQ(win().Image->sprite, "robber_03");
+  main().LevelLoader->LoadLevel(4);
+  ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level4"; }, 20));
+  Frames(2);
+  EXPECT_EQ(win().Image->sprite, "robber_04") << "each level its own";
+}
+
 TEST_F(OutcomeTest, TheWinPanelPaysTheLevelsMoneyWithTheBoosterAndOffersToTripleIt) {
   InLevel(3);
   main().EnemyUI[2].Money = 120;

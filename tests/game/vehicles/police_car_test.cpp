@@ -1,4 +1,6 @@
-// Police cars: the armour booster, the leash, destruction, and the lose timer's start and stop.
+// Police cars: the armour booster, the leash, destruction, the lose timer's start and stop,
+// and the queue behind the car ahead.
+#include "engine/vehicle/ai_driver.h"
 #include "tests/game/chase_fixture.h"
 
 namespace pursuit {
@@ -28,6 +30,31 @@ TEST_F(PoliceCarTest, ACarFartherThanItsLeashIsRemovedAtTheNextStepAndOneAtTheLe
   EXPECT_EQ(Car::CopsCount, 1);
   EXPECT_EQ(shell->cops, 1) << "the counter shows one less at once";
   EXPECT_NE(Car::Cops[beyond.index], nullptr) << "its object stays 10 s";
+}
+
+// A driver that keeps a following gap follows the nearest police car ahead in its own lane:
+// not one in the next lane, behind it, beyond twice the gap, or out of the chase.
+TEST_F(PoliceCarTest, ItFollowsTheNearestCarAheadInItsLaneThatIsStillInTheChase) {
+  Robber({0, 1, 0});
+  PoliceCar& me = Vehicle<PoliceCar>({0, 1, -20}, [](PoliceCar&, engine::SceneObject& o) {
+    o.AddComponent<engine::AIDriver>().followGap = 7;
+  });
+  PoliceCar& inLane = Cop({0.5f, 1, -12});
+  PoliceCar& further = Cop({-1, 1, -8});
+  Cop({4, 1, -16});   // the next lane
+  Cop({0, 1, -24});   // behind
+  PoliceCar& out = Cop({0, 1, -17});
+  Cop({0, 1, -4});    // 16 m ahead: beyond the gap's reach
+  Frames(1);
+  out.RemoveCop();
+  Frames(1);
+  EXPECT_EQ(me.aiDriver->leader, &inLane.object());
+  inLane.RemoveCop();
+  Frames(1);
+  EXPECT_EQ(me.aiDriver->leader, &further.object());
+  further.RemoveCop();
+  Frames(1);
+  EXPECT_EQ(me.aiDriver->leader, nullptr);
 }
 
 TEST_F(PoliceCarTest, DamageEqualToItsHealthDestroysItAndABitLessLeavesTheRest) {
