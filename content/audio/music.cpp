@@ -86,29 +86,41 @@ Buffer SoftBass(int midi, int length) {
 
 // One tone of the warm pad: two detuned saws, darkened as by two gentle poles at 1.4 kHz,
 // without its envelope, so chords that share a tone share its render.
-Buffer PadTone(int midi, int length) {
-  const float hz = NoteHz(static_cast<float>(midi));
-  const Wavetable saw(std::min(48, static_cast<int>(6000 / hz)), [hz](int k) {
+Wavetable PadSaw(float hz) {
+  return Wavetable(std::min(48, static_cast<int>(6000 / hz)), [hz](int k) {
     const float f = static_cast<float>(k) * hz / 1400.0f;
     return 1.0f / (static_cast<float>(k) * (1.0f + f * f));
   });
+}
+Dds PadOscillator(int midi, bool upper) {
+  const float hz = NoteHz(static_cast<float>(midi));
+  return upper ? Dds(hz * 1.0035f, 0.13f * static_cast<float>(midi % 7)) : Dds(hz * 0.9965f, 0.61f);
+}
+
+Buffer PadTone(int midi, int length) {
+  const Wavetable saw = PadSaw(NoteHz(static_cast<float>(midi)));
   Buffer b(length);
-  Dds a(hz * 1.0035f, 0.13f * static_cast<float>(midi % 7)), c(hz * 0.9965f, 0.61f);
+  Dds a = PadOscillator(midi, true), c = PadOscillator(midi, false);
   for (float& x : b) x = saw.At(a.Next()) + saw.At(c.Next());
   return b;
 }
 
-// The pad's envelope over summed tones: rises slowly and rings on past length.
+constexpr double kPadAttackSeconds = 0.25;
+// The pad's envelope at frame i of n: rises slowly and rings on past length.
+float PadEnvelope(int i, int n, int length) {
+  const int attack = Frames(kPadAttackSeconds), release = n - length;
+  float e = std::min(1.0f, static_cast<float>(i) / static_cast<float>(attack));
+  if (i > length) e *= 1.0f - static_cast<float>(i - length) / static_cast<float>(release);
+  return e;
+}
+
+// The pad's envelope over summed tones.
 Buffer PadChord(const std::vector<const Buffer*>& tones, int length) {
   Buffer b(tones.empty() ? 0 : tones[0]->size());
   for (const Buffer* t : tones)
     for (size_t i = 0; i < b.size(); ++i) b[i] += (*t)[i];
-  const int n = static_cast<int>(b.size()), attack = Frames(0.25), release = n - length;
-  for (int i = 0; i < n; ++i) {
-    float e = std::min(1.0f, static_cast<float>(i) / static_cast<float>(attack));
-    if (i > length) e *= 1.0f - static_cast<float>(i - length) / static_cast<float>(release);
-    b[i] *= e / static_cast<float>(tones.size());
-  }
+  const int n = static_cast<int>(b.size());
+  for (int i = 0; i < n; ++i) b[i] *= PadEnvelope(i, n, length) / static_cast<float>(tones.size());
   return b;
 }
 
@@ -247,7 +259,7 @@ class Sequencer {
   // The note's place in the score, which lists each note once.
   int Note(int instrument, int a, int b) {
     auto [it, fresh] = index_.try_emplace(std::tuple{instrument, a, b}, static_cast<int>(score_.notes.size()));
-    if (fresh) score_.notes.push_back({instrument, a, b, NoteFrames(song_, instrument, b)});
+    if (fresh) score_.notes.push_back({instrument, a, b, NoteFrames(song_, instrument, b), instrument == kPad});
     return it->second;
   }
   int Pad(int chordKey, int shift) { return Note(kPad, chordKey, shift); }
@@ -458,6 +470,28 @@ Buffer MakeNote(const Song& song, const Score::Note& note) {
       return PadChord(sum, Steps(song, 16));
     }
     default: return {};
+  }
+}
+
+HeldChord::HeldChord(const Song& song, const Score::Note& note) : length_(Steps(song, 16)), frames_(note.frames) {
+  for (int midi : Voicing(song, note.a, note.b)) {
+    const Dds a = PadOscillator(midi, true), c = PadOscillator(midi, false);
+    tones_.push_back({PadSaw(NoteHz(static_cast<float>(midi))), a, c});
+  }
+}
+
+void HeldChord::Add(int64_t from, int64_t to, float gain, float* out) const {
+  const float count = static_cast<float>(tones_.size());
+  for (int64_t j = std::max<int64_t>(from, 0); j < std::min<int64_t>(to, frames_); ++j) {
+    // The same sums, in the same order, as PadTone and PadChord.
+    float s = 0.0f;
+    for (const Tone& t : tones_) {
+      const auto n = static_cast<uint32_t>(j);
+      const float x = t.saw.At(t.upper.PhaseAfter(n)) + t.saw.At(t.lower.PhaseAfter(n));
+      s += x;
+    }
+    s *= PadEnvelope(static_cast<int>(j), frames_, length_) / count;
+    out[j - from] += s * gain;
   }
 }
 

@@ -12,6 +12,10 @@ void SongStream::Prepare() {
   if (frames_ <= 0) return;
   score_ = ScoreOf(song_);
   made_.assign(score_.notes.size(), {});
+  held_.clear();
+  held_.resize(score_.notes.size());
+  for (size_t n = 0; n < score_.notes.size(); ++n)
+    if (score_.notes[n].held) held_[n] = std::make_unique<HeldChord>(song_, score_.notes[n]);
   wanted_.assign(score_.notes.size(), 0);
   pages_.assign(static_cast<size_t>((frames_ + PageFrames - 1) / PageFrames), {});
   for (int e = 0; e < static_cast<int>(score_.events.size()); ++e) {
@@ -78,16 +82,22 @@ void SongStream::Sum(int64_t from, int64_t frames, float* out) {
 void SongStream::AddPage(int64_t page, int64_t first, int64_t last, float* out) {
   for (int e : pages_[static_cast<size_t>(page)]) {
     const Score::Event& event = score_.events[static_cast<size_t>(e)];
-    const synth::Buffer& note = Made(event.note);
-    const int64_t length = std::min<int64_t>(static_cast<int64_t>(note.size()), score_.notes[static_cast<size_t>(event.note)].frames);
+    const HeldChord* held = held_[static_cast<size_t>(event.note)].get();
+    const synth::Buffer* note = held ? nullptr : &Made(event.note);
+    int64_t length = score_.notes[static_cast<size_t>(event.note)].frames;
+    if (note) length = std::min<int64_t>(static_cast<int64_t>(note->size()), length);
     const int64_t at = ((event.at % frames_) + frames_) % frames_;
     // Each time round the loop, in the order the whole track adds them: base is the note's
     // frame at first (before its start while negative).
     const float gain = event.gain;
     for (int64_t base = first - at; base < length; base += frames_) {
       const int64_t from = std::max<int64_t>(base, 0), to = std::min(base + (last - first), length);
-      const float* s = note.data() + from;
       float* d = out + (from - base);
+      if (held) {
+        held->Add(from, to, gain, d);
+        continue;
+      }
+      const float* s = note->data() + from;
       for (int64_t i = 0; i < to - from; ++i) d[i] += s[i] * gain;
     }
   }

@@ -3,6 +3,7 @@
 // from the notes that sound in it. It keeps only the notes that the latest reads and the
 // couple of seconds after them use, a few of the megabytes a whole track takes.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -42,6 +43,7 @@ class SongStream : public engine::ClipStream {
   Score score_;
   std::vector<std::vector<int>> pages_;  // per page, its events, in the score's order
   std::vector<synth::Buffer> made_;      // per note; empty while not made
+  std::vector<std::unique_ptr<HeldChord>> held_;  // per note, for held chords (never made)
   std::vector<uint32_t> wanted_;         // per note, the last read that used it or will soon
   uint32_t reads_ = 0;
   float scale_ = 1;

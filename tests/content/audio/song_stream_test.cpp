@@ -52,7 +52,8 @@ TEST(SongStreamTest, PiecesInAnyOrderAreTheWholeTrackBitForBit) {
   }
 }
 
-// Played through, it keeps a few seconds' notes made, never the track's worth.
+// Played through, it keeps a few seconds' notes made, never the track's worth (the held chords
+// none at all).
 TEST(SongStreamTest, KeepsOnlyTheNotesNearWhereItReads) {
   for (const Song* song : AllSongs()) {
     SongStream stream(*song);
@@ -64,7 +65,7 @@ TEST(SongStreamTest, KeepsOnlyTheNotesNearWhereItReads) {
       stream.Read(from, std::min(SongStream::PageFrames, song->frames() - from), page.data());
       most = std::max(most, stream.keptNoteFrames());
     }
-    EXPECT_LT(most, song->frames() / 2) << song->name;
+    EXPECT_LT(most, song->frames() * 3 / 10) << song->name;
     stream.Release();
     EXPECT_EQ(stream.keptNoteFrames(), 0);
   }
