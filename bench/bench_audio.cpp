@@ -1,10 +1,13 @@
 // The mixer's cost per second of audio, and what making the game's sounds costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/audio/music.h"
+#include "content/audio/song_stream.h"
 #include "content/audio/sound_bank.h"
 #include "content/audio/sound_effects.h"
 #include "engine/audio/audio_source.h"
@@ -107,6 +110,36 @@ void BM_RenderMusicTrack(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RenderSong(song).data());
 }
 BENCHMARK(BM_RenderMusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The same track as it plays: preparing its stream (the score and a sum of the whole for its
+// loudest sample, on the worker), then one whole loop read a page at a time (the game thread's
+// share over the loop's 30 to 40 seconds). Counter: the most frames of notes kept meanwhile.
+void BM_StreamMusicTrack(benchmark::State& state) {
+  using namespace pursuit::content;
+  const auto& hub = HubSongs();
+  const auto index = static_cast<size_t>(state.range(0));
+  const Song& song = index < hub.size() ? hub[index] : LevelSongs()[index - hub.size()];
+  const bool prepareOnly = state.range(1) == 0;
+  state.SetLabel(std::string(song.name) + (prepareOnly ? " prepare" : " play a loop"));
+  std::vector<float> page(static_cast<size_t>(SongStream::PageFrames));
+  int64_t kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SongStream stream(song);
+    if (!prepareOnly) stream.Prepare();
+    state.ResumeTiming();
+    if (prepareOnly) {
+      stream.Prepare();
+      continue;
+    }
+    for (int64_t from = 0; from < song.frames(); from += SongStream::PageFrames) {
+      stream.Read(from, std::min(SongStream::PageFrames, song.frames() - from), page.data());
+      kept = std::max(kept, stream.keptNoteFrames());
+    }
+  }
+  state.counters["keptNoteFrames"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_StreamMusicTrack)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Everything at once on the worker of a device-driven system: every effect and every
 // track, from the bank's making to the last clip done.

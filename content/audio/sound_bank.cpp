@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/audio/music.h"
+#include "content/audio/song_stream.h"
 #include "content/audio/sound_effects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -15,7 +16,7 @@ namespace {
 std::vector<ClipPtr> Tracks(const std::vector<Song>& songs) {
   std::vector<ClipPtr> out;
   for (const Song& song : songs)
-    out.push_back(std::make_shared<const engine::AudioClip>(song.name, 1, song.frames(), [&song] { return RenderSong(song); }));
+    out.push_back(std::make_shared<const engine::AudioClip>(song.name, 1, song.frames(), std::make_shared<SongStream>(song)));
   return out;
 }
 

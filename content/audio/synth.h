@@ -76,6 +76,8 @@ class Dds {
     phase_ += step_;
     return p;
   }
+  // The phase the n-th Next of a fresh oscillator gives, without running it.
+  uint32_t PhaseAfter(uint32_t n) const { return phase_ + n * step_; }
   float Sine() { return TableAt(SineTable.data(), Next()); }
   float Triangle() {
     const float p = static_cast<float>(Next()) * (1.0f / 4294967296.0f);

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -37,8 +39,24 @@ AudioClip::AudioClip(std::string name, int channels, int64_t frames, Renderer re
   frames_ = frames;
 }
 
+AudioClip::AudioClip(std::string name, int channels, int64_t frames, std::shared_ptr<ClipStream> stream)
+    : name_(std::move(name)), stream_(std::move(stream)) {
+  channels_ = CheckedChannels(name_, channels);
+  if (channels_ == 0 || frames < 0 || !stream_) {
+    channels_ = channels_ == 0 ? 1 : channels_;
+    frames = 0;
+    stream_ = nullptr;
+  }
+  frames_ = frames;
+}
+
 void AudioClip::Prepare() const {
   std::call_once(once_, [this] {
+    if (stream_) {
+      stream_->Prepare();
+      ready_.store(true, std::memory_order_release);
+      return;
+    }
     if (renderer_) samples_ = renderer_();
     renderer_ = nullptr;  // its captures may be large
     samples_.resize(static_cast<size_t>(frames_ * channels_), 0.0f);
@@ -49,6 +67,17 @@ void AudioClip::Prepare() const {
 std::span<const float> AudioClip::data() const {
   Prepare();
   return samples_;
+}
+
+void AudioClip::Read(int64_t from, int64_t frames, float* out) const {
+  if (frames <= 0) return;
+  Prepare();
+  std::fill(out, out + frames * channels_, 0.0f);
+  const int64_t first = std::clamp<int64_t>(from, 0, frames_), last = std::clamp<int64_t>(from + frames, 0, frames_);
+  if (first >= last) return;
+  float* into = out + (first - from) * channels_;
+  if (stream_) stream_->Read(first, last - first, into);
+  else std::copy(samples_.begin() + first * channels_, samples_.begin() + last * channels_, into);
 }
 
 }  // namespace engine

@@ -26,7 +26,10 @@ AudioSystem* AudioSystem::Current() { return live.empty() ? nullptr : live.back(
 
 void AudioSystem::AdvanceWithFrame() {
   maker_.Step();
-  if (deviceDriven_) return;
+  if (deviceDriven_) {
+    mixer_->ServeStreams(std::llround(StreamAheadSeconds * SampleRate), StreamPagesPerFrame);
+    return;
+  }
   pendingSamples_ += static_cast<double>(Time::unscaledDeltaTime) * SampleRate;
   const double whole = std::floor(pendingSamples_);
   pendingSamples_ -= whole;

@@ -8,7 +8,9 @@
 // Once a device drives it (SetDeviceDriven), the clock follows the device's calls to Mix
 // alone, and clips are made: the ones handed to Warm and those already playing on a worker
 // thread at once, a short one played before its turn on the game thread when it is played,
-// a long one (music) on the worker ahead of the rest while its start waits.
+// a long one (music) on the worker ahead of the rest while its start waits. A streamed clip
+// is prepared the same way; then each frame makes the pages of it that voices are about to
+// read (Mixer::ServeStreams).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,10 @@ class AudioSystem {
   // Clips up to this long are made on the game thread when played before the worker got to
   // them: a sound effect takes about a millisecond; a music track takes tens.
   static constexpr double MakeOnPlaySeconds = 2.5;
+  // How far ahead of each voice streamed clips are made: a frame may take this long before
+  // the device runs dry. Pages made a frame, at most: several frames' worth of sound.
+  static constexpr double StreamAheadSeconds = 2.0;
+  static constexpr int StreamPagesPerFrame = 4;
 
   explicit AudioSystem(Engine& engine);
   ~AudioSystem();

@@ -39,7 +39,16 @@ void Mixer::RemoveVoice(int voice) {
 }
 
 void Mixer::Attach(Cursor& p) {
-  if (!p.data && p.clip) p.data = p.clip->samplesIfReady();
+  if (!p.data && p.clip && !p.streamed) p.data = p.clip->samplesIfReady();
+}
+
+const float* Mixer::Source(const Cursor& p, int64_t& segment) const {
+  if (!p.streamed) return p.data ? p.data + p.channels * p.position : nullptr;
+  int64_t run = 0;
+  const float* in = pages_.At(*p.clip, p.position, run);
+  if (in) segment = std::min(segment, run);
+  else segment = std::min(segment, StreamPages::PageFrames - p.position % StreamPages::PageFrames);  // to where the next page may be
+  return in;
 }
 
 void Mixer::FadeOut(Voice& v, int64_t fadeFrames, int64_t delay) {
@@ -71,6 +80,7 @@ void Mixer::Play(int voice, std::shared_ptr<const AudioClip> clip, float volume,
   if (clip) {
     v->play.frames = clip->samples();
     v->play.channels = clip->channels();
+    v->play.streamed = clip->isStreamed();
   }
   v->play.clip = std::exchange(clip, std::move(release));
   v->play.loop = loop;
@@ -128,6 +138,40 @@ std::vector<std::shared_ptr<const AudioClip>> Mixer::UnpreparedClips() const {
   for (const Voice& v : voices_)
     if (v.used && v.phase != Phase::Idle && v.play.clip && !v.play.clip->isReady()) out.push_back(v.play.clip);
   return out;
+}
+
+void Mixer::ServeStreams(int64_t ahead, int maxPages) {
+  std::vector<StreamPages::Missing> missing;
+  std::vector<StreamPages::Samples> unwanted;
+  std::vector<std::shared_ptr<const AudioClip>> released;
+  {
+    std::lock_guard lock(mutex_);
+    pages_.BeginRound();
+    for (const Voice& v : voices_) {
+      if (!v.used) continue;
+      if (v.phase != Phase::Idle && v.play.streamed) pages_.Want(v.play.clip, v.phase == Phase::Scheduled ? 0 : v.play.position, ahead, v.play.loop, missing);
+      for (const Tail& t : v.tails)
+        if (t.sounding && t.play.streamed) pages_.Want(t.play.clip, t.play.position, std::min(ahead, t.gain.left), t.play.loop, missing);
+    }
+    pages_.EndRound(unwanted, released);
+  }
+  for (const auto& clip : released) clip->Release();
+  if (missing.empty()) return;
+  std::stable_sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+  if (static_cast<int>(missing.size()) > maxPages) missing.resize(static_cast<size_t>(std::max(maxPages, 0)));
+  std::vector<StreamPages::Samples> made;
+  for (const StreamPages::Missing& m : missing) {
+    const AudioClip& clip = *m.clip;
+    made.push_back(std::make_unique<float[]>(static_cast<size_t>(StreamPages::PageFrames * clip.channels())));
+    clip.Read(m.page * StreamPages::PageFrames, StreamPages::PageFrames, made.back().get());
+  }
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < missing.size(); ++i) pages_.Install(missing[i], std::move(made[i]));
+}
+
+size_t Mixer::streamPagesKept() const {
+  std::lock_guard lock(mutex_);
+  return pages_.pagesKept();
 }
 
 Mixer::VoiceState Mixer::State(int voice) const {
@@ -199,7 +243,9 @@ void Mixer::Run(Voice& v, int64_t frames, float* bus) {
     if (wait >= frames) return;
     if (bus && p.frames > 0) {
       Attach(p);
-      if (!p.data) return;  // a device hears the start only once there is something to hear
+      p.position = 0;
+      int64_t first = 1;
+      if (!Source(p, first)) return;  // a device hears the start only once there is something to hear
     }
     cursor = std::max<int64_t>(wait, 0);
     v.phase = Phase::Playing;
@@ -222,8 +268,8 @@ void Mixer::Run(Voice& v, int64_t frames, float* bus) {
       return;
     }
     segment = std::min(segment, p.frames - p.position);
-    if (bus && p.data) {
-      Add(p, bus + 2 * cursor, segment, v.gain, v.fadeIn);
+    if (const float* in = bus ? Source(p, segment) : nullptr) {
+      Add(in, p.channels, bus + 2 * cursor, segment, v.gain, v.fadeIn);
     } else {
       v.gain.Advance(segment);
       v.fadeIn.Advance(segment);
@@ -253,13 +299,14 @@ void Mixer::RunTails(Voice& v, int64_t frames, float* bus) {
     t.delay = std::max<int64_t>(t.delay - frames, 0);
     Attach(p);
     while (cursor < frames && t.sounding) {
-      const int64_t segment = std::min({frames - cursor, p.frames - p.position, t.gain.left});
-      if (segment <= 0 || !p.data) {
+      int64_t segment = std::min({frames - cursor, p.frames - p.position, t.gain.left});
+      const float* in = segment > 0 ? Source(p, segment) : nullptr;
+      if (!in) {
         t.sounding = false;
         break;
       }
       Glide whole;
-      Add(p, bus + 2 * cursor, segment, t.gain, whole);
+      Add(in, p.channels, bus + 2 * cursor, segment, t.gain, whole);
       p.position += segment;
       cursor += segment;
       if (p.position >= p.frames) {
@@ -271,9 +318,7 @@ void Mixer::RunTails(Voice& v, int64_t frames, float* bus) {
   }
 }
 
-void Mixer::Add(const Cursor& p, float* out, int64_t frames, Glide& gain, Glide& fade) {
-  const int ch = p.channels;
-  const float* in = p.data + ch * p.position;
+void Mixer::Add(const float* in, int ch, float* out, int64_t frames, Glide& gain, Glide& fade) {
   int64_t i = 0;
   // While either glides, per frame; then at one gain, which is most of the time.
   for (; i < frames && (gain.left > 0 || fade.left > 0); ++i) {

@@ -13,6 +13,10 @@
 // while the new one begins, so no change of state cuts the wave. Volume changes glide over
 // RampFrames too. Each bus is scaled by its gain, then the listener's volume, then a soft
 // limiter keeps the sum under full scale.
+//
+// Streamed clips (long music) keep no samples: ServeStreams, once a frame on the game thread,
+// has the pages just ahead of each voice that reads one made, and drops those behind. A
+// page that is not there when the device gets to it is heard as silence.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/stream_pages.h"
 
 namespace engine {
 
@@ -66,6 +71,12 @@ class Mixer {
   // The clips of voices that play without samples.
   std::vector<std::shared_ptr<const AudioClip>> UnpreparedClips() const;
 
+  // Makes the pages of streamed clips the next ahead frames of every voice and fading play
+  // will read (at most maxPages of them, the nearest first), and frees those no play is
+  // near; the pages are made outside the lock. Game thread.
+  void ServeStreams(int64_t ahead, int maxPages);
+  size_t streamPagesKept() const;
+
   // The clock: samples rendered or passed since the mixer was made.
   int64_t clock() const;
   int playingVoices() const;
@@ -102,6 +113,7 @@ class Mixer {
     int channels = 1;
     int64_t position = 0;
     bool loop = false;
+    bool streamed = false;  // read from pages_, not data
   };
   // A play fading out: gain falls by step each frame until it reaches 0.
   struct Tail {
@@ -123,14 +135,17 @@ class Mixer {
   };
 
   void Run(Voice& v, int64_t frames, float* bus);
-  static void RunTails(Voice& v, int64_t frames, float* bus);
+  void RunTails(Voice& v, int64_t frames, float* bus);
   // Moves what the voice sounds into a tail that fades over fadeFrames from delay frames
   // into the block; the voice's cursor is left with what the tail held before (for the
   // game thread to release).
   static void FadeOut(Voice& v, int64_t fadeFrames, int64_t delay = 0);
   static void Attach(Cursor& p);
-  // Adds frames of p from its position into out at gain times fade, both gliding.
-  static void Add(const Cursor& p, float* out, int64_t frames, Glide& gain, Glide& fade);
+  // The samples of p at its position, with segment cut to the frames that follow there; null
+  // when there are none to hear (not made yet).
+  const float* Source(const Cursor& p, int64_t& segment) const;
+  // Adds frames of the samples in (of p's channels) into out at gain times fade, both gliding.
+  static void Add(const float* in, int channels, float* out, int64_t frames, Glide& gain, Glide& fade);
   void MixChunk(float* out, int frames, float master);
   Voice* Find(int voice);
   const Voice* Find(int voice) const;
@@ -142,6 +157,7 @@ class Mixer {
   Glide master_;
   Limiter limiter_;
   std::array<std::vector<float>, AudioBusCount> scratch_;
+  StreamPages pages_;
 };
 
 }  // namespace engine

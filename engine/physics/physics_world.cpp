@@ -75,7 +75,12 @@ struct PairFilter : btOverlapFilterCallback {
 // ---- the world ----
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are 4096 of each, nearly 4 MB written through at once; a long chase of
+  // the largest town has used under a hundred. Past the pool Bullet allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   physics_internal::BatchCollision::Register(*dispatcher_, *config_, batchCollisions_);
   broadphase_ = std::make_unique<Broadphase>();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "content/audio/music.h"
 #include "content/audio/sound_bank.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -25,17 +27,20 @@ class MixTest : public ::testing::Test {
   void SetUp() override {
     audio.SetDeviceDriven(true);
     BuildAudio(e.CreateScene("Main", 0));
+    audio.WaitForClips();
     e.Frame(0);
     sounds = SoundManager::Instance();
     music = MusicManager::Instance();
   }
-  // Mixes seconds of audio in device blocks; the left channel of it.
+  // Mixes seconds of audio in device blocks, a frame before each (which makes the music's
+  // pages); the left channel of it.
   std::vector<float> Mix(double seconds) {
     const int frames = static_cast<int>(seconds * engine::AudioSystem::SampleRate);
     std::vector<float> left;
     std::vector<float> block(2 * kBlock);
     for (int done = 0; done < frames; done += kBlock) {
       const int n = std::min(kBlock, frames - done);
+      e.Frame(0);
       audio.Mix(block.data(), n);
       for (int i = 0; i < n; ++i) left.push_back(block[2 * i]);
     }
@@ -53,6 +58,30 @@ class MixTest : public ::testing::Test {
   SoundManager* sounds = nullptr;
   MusicManager* music = nullptr;
 };
+
+// What a player hears of a track made as it plays is the whole track's samples, to the bit,
+// past its loop point: the same play on two mixers, one of the samples kept whole.
+TEST(MusicStreamTest, TheStreamedTrackIsTheWholeRenderingBitForBitAcrossItsLoop) {
+  const Song& song = HubSongs()[0];
+  SoundBank bank;
+  const ClipPtr streamed = bank.HubMusic()[0];
+  ASSERT_EQ(streamed->name(), song.name);
+  const auto whole = std::make_shared<const engine::AudioClip>("whole", 1, RenderSong(song));
+  engine::Mixer a, b;
+  const int va = a.AddVoice(engine::AudioBus::Music), vb = b.AddVoice(engine::AudioBus::Music);
+  a.Play(va, whole, 0.6f, true);
+  streamed->Prepare();
+  b.Play(vb, streamed, 0.6f, true);
+  std::vector<float> want(2 * kBlock), got(2 * kBlock);
+  const int64_t past = song.frames() + 2 * engine::AudioSystem::SampleRate;
+  for (int64_t done = 0; done < past; done += kBlock) {
+    b.ServeStreams(std::llround(engine::AudioSystem::StreamAheadSeconds * engine::AudioSystem::SampleRate),
+                   engine::AudioSystem::StreamPagesPerFrame);
+    a.Render(want.data(), kBlock, 1.0f);
+    b.Render(got.data(), kBlock, 1.0f);
+    ASSERT_EQ(std::memcmp(want.data(), got.data(), want.size() * sizeof(float)), 0) << "at frame " << done;
+  }
+}
 
 // Loud moments of a chase, each mixed for two seconds from a fresh game.
 TEST(MixMomentsTest, LoudMomentsStayBelowFullScale) {
@@ -78,6 +107,7 @@ TEST(MixMomentsTest, LoudMomentsStayBelowFullScale) {
     long atFullScale = 0;
     std::vector<float> block(2 * kBlock);
     for (int done = 0; done < 2 * engine::AudioSystem::SampleRate; done += kBlock) {
+      engine.Frame(0);
       system.Mix(block.data(), kBlock);
       for (float x : block) {
         peak = std::max(peak, std::abs(x));

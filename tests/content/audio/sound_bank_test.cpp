@@ -33,6 +33,13 @@ const SoundBank& Bank() {
   return bank;
 }
 
+// Every sample of the clip, read as a device would have it made, streamed or not.
+std::vector<float> Whole(const engine::AudioClip& clip) {
+  std::vector<float> out(static_cast<size_t>(clip.samples() * clip.channels()));
+  clip.Read(0, clip.samples(), out.data());
+  return out;
+}
+
 float Peak(Samples s) {
   float p = 0;
   for (float x : s) p = std::max(p, std::abs(x));
@@ -58,7 +65,7 @@ float Similarity(Samples a, Samples b) {
 // than the steps the clip takes inside itself, and the end still sounds.
 void ExpectSeamless(const engine::AudioClip& clip) {
   SCOPED_TRACE(clip.name());
-  Samples s = clip.data();
+  const std::vector<float> s = Whole(clip);
   ASSERT_GT(s.size(), 3u);
   std::vector<float> steps, bends;
   for (size_t i = 2; i < s.size(); ++i) {
@@ -73,7 +80,7 @@ void ExpectSeamless(const engine::AudioClip& clip) {
   EXPECT_LE(std::abs(s[0] - s[n - 1]), high(steps));
   EXPECT_LE(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]), high(bends));
   EXPECT_LE(std::abs(s[1] - 2 * s[0] + s[n - 1]), high(bends));
-  EXPECT_GT(Rms(s.last(kRate / 4)), 0.2f * Rms(s)) << "the loop fades out before its end";
+  EXPECT_GT(Rms(Samples(s).last(kRate / 4)), 0.2f * Rms(s)) << "the loop fades out before its end";
 }
 
 TEST(SoundBankTest, EveryEffectIsShortAudibleAndBelowClipping) {
@@ -151,7 +158,7 @@ TEST(SoundBankTest, SameSoundsOnEveryRun) {
     EXPECT_TRUE(std::equal(again.begin(), again.end(), bank.Sound(s).data().begin(), bank.Sound(s).data().end())) << Name(s);
   }
   const synth::Buffer track = RenderSong(LevelSongs()[0]);
-  Samples played = bank.LevelMusic()[0]->data();
+  const std::vector<float> played = Whole(*bank.LevelMusic()[0]);
   EXPECT_TRUE(std::equal(track.begin(), track.end(), played.begin(), played.end()));
 }
 
@@ -160,6 +167,7 @@ TEST(SoundBankTest, MusicIsMadeAtFirstPlay) {
   for (const auto* list : {&fresh.HubMusic(), &fresh.LevelMusic()})
     for (const ClipPtr& clip : *list) {
       EXPECT_FALSE(clip->isReady()) << clip->name();
+      EXPECT_TRUE(clip->isStreamed()) << clip->name();  // made as it plays, never kept whole
       EXPECT_GE(clip->length(), 30.0) << clip->name();  // known before it is made
     }
 }
@@ -170,17 +178,18 @@ TEST(SoundBankTest, MusicTracksLoopForHalfAMinuteWithoutASeam) {
   ASSERT_GE(bank.LevelMusic().size(), 2u);
   std::vector<ClipPtr> all = bank.HubMusic();
   all.insert(all.end(), bank.LevelMusic().begin(), bank.LevelMusic().end());
+  std::vector<std::vector<float>> tracks;
   for (const ClipPtr& clip : all) {
     SCOPED_TRACE(clip->name());
     EXPECT_GE(clip->length(), 30.0);
-    EXPECT_EQ(static_cast<int64_t>(clip->data().size()), clip->samples());
-    EXPECT_LE(Peak(clip->data()), 0.9f);
-    EXPECT_GT(Rms(clip->data()), 0.05f);
+    tracks.push_back(Whole(*clip));
+    EXPECT_LE(Peak(tracks.back()), 0.9f);
+    EXPECT_GT(Rms(tracks.back()), 0.05f);
     ExpectSeamless(*clip);
   }
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_LT(Similarity(all[i]->data(), all[j]->data()), 0.5f) << all[i]->name() << " and " << all[j]->name();
+      EXPECT_LT(Similarity(tracks[i], tracks[j]), 0.5f) << all[i]->name() << " and " << all[j]->name();
 }
 
 // Exact digital silence inside a loop is heard as a dropout: something sounds all the way
@@ -189,7 +198,7 @@ TEST(SoundBankTest, MusicHasNoDropouts) {
   std::vector<ClipPtr> all = Bank().HubMusic();
   all.insert(all.end(), Bank().LevelMusic().begin(), Bank().LevelMusic().end());
   for (const ClipPtr& clip : all) {
-    Samples s = clip->data();
+    const std::vector<float> s = Whole(*clip);
     ASSERT_FALSE(s.empty());
     size_t run = 0, longest = 0, at = 0;
     for (size_t i = 0; i < 2 * s.size(); ++i) {  // twice round: a run across the seam counts whole
@@ -205,7 +214,10 @@ TEST(SoundBankTest, MusicHasNoDropouts) {
 TEST(SoundBankTest, MusicCarriesNoOffset) {
   std::vector<ClipPtr> all = Bank().HubMusic();
   all.insert(all.end(), Bank().LevelMusic().begin(), Bank().LevelMusic().end());
-  for (const ClipPtr& clip : all) EXPECT_LT(std::abs(Mean(clip->data())), 0.02f * Rms(clip->data())) << clip->name();
+  for (const ClipPtr& clip : all) {
+    const std::vector<float> s = Whole(*clip);
+    EXPECT_LT(std::abs(Mean(s)), 0.02f * Rms(s)) << clip->name();
+  }
 }
 
 // The walking bass plays the tones of each bar's own chord (then steps toward the next
@@ -247,8 +259,8 @@ TEST(SoundBankTest, LevelMusicIsBusierThanHubMusic) {
   };
   const SoundBank& bank = Bank();
   float busiestHub = 0;
-  for (const ClipPtr& clip : bank.HubMusic()) busiestHub = std::max(busiestHub, onsetRate(clip->data()));
-  for (const ClipPtr& clip : bank.LevelMusic()) EXPECT_GT(onsetRate(clip->data()), busiestHub) << clip->name();
+  for (const ClipPtr& clip : bank.HubMusic()) busiestHub = std::max(busiestHub, onsetRate(Whole(*clip)));
+  for (const ClipPtr& clip : bank.LevelMusic()) EXPECT_GT(onsetRate(Whole(*clip)), busiestHub) << clip->name();
 }
 
 class BuildAudioTest : public ::testing::Test {

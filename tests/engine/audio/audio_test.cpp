@@ -432,10 +432,20 @@ TEST_F(AudioTest, DeviceDrivenClockIgnoresFrames) {
   EXPECT_EQ(audio.dspSample(), 512 + 24000);
 }
 
+// A stream whose every frame is 0.25.
+class Flat : public ClipStream {
+ public:
+  void Prepare() override {}
+  void Read(int64_t, int64_t frames, float* out) override { std::fill(out, out + frames, 0.25f); }
+};
+
 TEST_F(AudioTest, DeviceThreadMixesWhileTheGamePlaysAndStops) {
   audio.SetDeviceDriven(true);
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 4; ++i) sources.push_back(&Source(Clip(std::vector<float>(3000, 0.25f)), i % 2 == 0));
+  // and one streamed, its pages made by the frames
+  sources.push_back(&Source(std::make_shared<const AudioClip>("flat", 1, 30000, std::make_shared<Flat>()), true));
+  sources.back()->clip->Prepare();
   std::atomic<bool> done{false};
   float loudest = 0;
   std::thread device([&] {
