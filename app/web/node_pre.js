@@ -3,5 +3,6 @@
 // compiler once it has run a budget of code. Its default budget suits pages that run briefly;
 // this game runs one long loop, and on one core every recompile is time taken from the game:
 // with a budget twenty times larger only the functions that keep running are recompiled
-// (a 1200 s autoplayed level takes about a sixth less time).
-require('v8').setFlagsFromString('--wasm-tiering-budget=40000000');
+// (a 1200 s autoplayed level takes about a tenth less time). A budget given on the command line wins.
+if (!process.execArgv.some((a) => a.startsWith('--wasm-tiering-budget')))
+  require('v8').setFlagsFromString('--wasm-tiering-budget=40000000');
