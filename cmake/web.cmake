@@ -13,9 +13,16 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # The C++ standard library Emscripten brings lacks <coroutine> and float to_chars/from_chars;
 # engine/core/web_compat fills them in.
 # EM_ASM names its arguments $0, $1...
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
-                    -Wno-dollar-in-identifier-extension)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# WebAssembly's own exceptions (Node 18, Chromium 95, Safari 15.2 have them) cost nothing until one
+# is thrown; Emscripten's JavaScript ones wrapped every call that may throw in a call out to
+# JavaScript. SIMD (Chromium 91, Safari 16.4) vectorizes loops of independent lanes, the matrix
+# products first, with the same results.
+add_compile_options(-fwasm-exceptions -msimd128 -Wno-deprecated-experimental-coroutine
+                    -Wno-unknown-warning-option -Wno-dollar-in-identifier-extension)
+# Binaryen otherwise inlines every function with one caller, however large, into that caller: the
+# engine's whole frame ended up inside the headless runner's main(), which runs once, so V8 never
+# compiled it with its optimizing tier (it tiers up a function for its next call).
+add_link_options(-fwasm-exceptions -msimd128 -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200)
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/engine/core/web_compat")
 
 # Ours, not the config files Emscripten ships for its downloading ports.

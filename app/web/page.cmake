@@ -4,7 +4,11 @@
 add_executable(pursuit main.cpp)
 target_compile_definitions(pursuit PRIVATE PURSUIT_NO_WINDOW)
 target_link_libraries(pursuit PRIVATE app_lib SDL2::SDL2)
-target_link_options(pursuit PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# A memory of fixed size, which the code reaches without reloading where it starts after each
+# call, as it must where memory may grow; a 1200 s run uses under 32 MB of it.
+target_link_options(pursuit PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  -sINITIAL_MEMORY=268435456 "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/node_pre.js")
+set_property(TARGET pursuit APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/node_pre.js)
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -12,7 +16,7 @@ add_executable(pursuit_page button_log.cpp page_main.cpp page_runner.cpp)
 target_link_libraries(pursuit_page PRIVATE app_lib frontend SDL2::SDL2)
 set_target_properties(pursuit_page PROPERTIES OUTPUT_NAME pursuit RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(pursuit_page PRIVATE
-  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js"
   "SHELL:--preload-file ${font}@${font}"
