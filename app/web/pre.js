@@ -19,6 +19,21 @@ if (!document.createElement('canvas').getContext('webgl2')) {
   throw new Error('no WebGL 2');
 }
 
+// The game's code uses WebAssembly's exceptions and SIMD: a browser without them would fail to
+// compile it, and reloading would not help. Two tiny modules tell before the download.
+const pageWasmFeatures = {
+  exceptions: [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11],
+  SIMD: [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1, 20, 0, 253, 12,
+         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11],
+};
+const pageMissing = typeof WebAssembly !== 'object' ? ['WebAssembly']
+  : Object.keys(pageWasmFeatures).filter((k) => !WebAssembly.validate(new Uint8Array(pageWasmFeatures[k])));
+if (pageMissing.length > 0) {
+  pageSay('Pursuit needs a newer browser: this one lacks WebAssembly ' + pageMissing.join(' and ') + '. ' +
+          'Chrome or Edge 95, Firefox 100 or Safari 16.4 and later have them.');
+  throw new Error('no WebAssembly ' + pageMissing.join(', '));
+}
+
 // After the first visit the game plays offline (sw.js keeps its files); browsers give a
 // service worker only to a secure page (https, or this computer's own address).
 if ('serviceWorker' in navigator && window.isSecureContext)

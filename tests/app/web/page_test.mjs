@@ -274,6 +274,20 @@ test('without WebGL 2 the page says so instead of loading the game', async () =>
   await old.close();
 });
 
+test('a browser without WebAssembly exceptions is told to update instead of failing to compile', async () => {
+  const { page: old, log: said } = await phone();
+  await old.evaluateOnNewDocument(() => {
+    // An older engine: it refuses any module that uses exceptions (catch_all, 0x19).
+    const validate = WebAssembly.validate;
+    WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x19) && validate(bytes);
+  });
+  await old.goto(origin + '/');
+  await old.waitForSelector('#message:not([hidden])');
+  assert.match(await old.$eval('#message', (m) => m.textContent), /needs a newer browser: this one lacks WebAssembly exceptions\./);
+  assert.ok(!said.some((l) => l.includes('first frame')));
+  await old.close();
+});
+
 test('the page is an app: its manifest and icon, and after the first visit it plays offline', async () => {
   const { page: app, log: said } = await phone();
   await app.goto(origin + '/');
