@@ -27,12 +27,12 @@ struct WarmStep {
 constexpr WarmStep kWarmWithShadows[] = {
     {Part::kUi, 0},     {Part::kUi, 1},     {Part::kUi, 2},     {Part::kUi, 3},     {Part::kUi, 4},     {Part::kScene, 0},
     {Part::kScene, 1},  {Part::kScene, 2},  {Part::kUi, 5},     {Part::kScene, 3},  {Part::kScene, 4},  {Part::kScene, 5},
-    {Part::kScene, 6},  {Part::kScene, 7},  {Part::kScene, 8},  {Part::kScene, 9},  {Part::kScene, 10}, {Part::kScene, 11},
-    {Part::kScene, 12}, {Part::kScene, 13}, {Part::kScene, 14}};
+    {Part::kScene, 6},  {Part::kScene, 7},  {Part::kScene, 8},  {Part::kScene, 9},  {Part::kScene, 10},
+    {Part::kScene, 11}};
 constexpr WarmStep kWarmLow[] = {{Part::kUi, 0},    {Part::kUi, 1},    {Part::kUi, 2},    {Part::kUi, 3},
                                  {Part::kUi, 4},    {Part::kScene, 0}, {Part::kScene, 1}, {Part::kBlit, 0},
                                  {Part::kUi, 5},    {Part::kScene, 2}, {Part::kScene, 3}, {Part::kScene, 4},
-                                 {Part::kScene, 5}, {Part::kScene, 6}, {Part::kScene, 7}};
+                                 {Part::kScene, 5}, {Part::kScene, 6}};
 
 glm::ivec2 Scaled(glm::ivec2 size) {
   return {std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * kLowQualityScale))),

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/view/camera.h"
 #include "engine/view/light.h"
 #include "engine/view/mesh_renderer.h"
@@ -160,8 +161,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlslTarget target, std::string& error) {
-  for (uint8_t needs = 0; needs < kPrograms; ++needs)
-    if (!meshPrograms_[needs].Build(Shader(MeshShaderName(needs & kShadows, needs & kFog, needs & kEdges)), target, error)) return false;
+  // The mesh programs are built at their first use: each costs the driver a megabyte or more,
+  // and a scene draws a few of the eight (a faded house in fog, none).
+  target_ = target;
   if (!shadow_.Build(Shader("shadow"), target, error) || !sky_.Build(Shader("sky"), target, error) ||
       !particles_.Init(target, error))
     return false;
@@ -359,6 +361,13 @@ bool SceneRenderer::ShadowFootprint(const FrustumCorners& corners, const glm::ma
 
 void SceneRenderer::UseMeshProgram(uint8_t needs, const Lighting& l) {
   GlProgram& program = meshPrograms_[needs];
+  if (!program.id() && !programFailed_[needs]) {
+    std::string error;
+    if (!program.Build(Shader(MeshShaderName(needs & kShadows, needs & kFog, needs & kEdges)), target_, error)) {
+      programFailed_[needs] = true;
+      engine::log::Error(error);
+    }
+  }
   program.Use();
   if (programReady_[needs]) return;
   programReady_[needs] = true;
@@ -508,11 +517,12 @@ bool SceneRenderer::Warm(int step, int quality) {
                                           {kOpaque, 0},             {kOpaque, kFog},         {kSky, 0},
                                           {kSeeThrough, kShadows},  {kSeeThrough, kShadows | kFog},
                                           {kSeeThrough, 0},         {kSeeThrough, kFog},     {kParticles, 0},
-                                          {kSeeThrough, kShadows | kEdges}, {kSeeThrough, kShadows | kFog | kEdges},
-                                          {kSeeThrough, kEdges},    {kSeeThrough, kFog | kEdges}};
+                                          {kSeeThrough, kShadows | kEdges}};
+  // A house fades when it stands between the camera and the robber: near, so in the light's
+  // view and short of the fog. The other edge programs are built if a frame ever needs them.
   static constexpr Step kWithout[] = {{kOpaque, 0},      {kOpaque, kFog},      {kSky, 0},
                                       {kSeeThrough, 0},  {kSeeThrough, kFog},  {kParticles, 0},
-                                      {kSeeThrough, kEdges}, {kSeeThrough, kFog | kEdges}};
+                                      {kSeeThrough, kEdges}};
   const std::span<const Step> steps = quality >= 1 ? std::span<const Step>(kWithShadows) : std::span<const Step>(kWithout);
   if (step < 0 || static_cast<size_t>(step) >= steps.size()) return false;
   const Step& s = steps[static_cast<size_t>(step)];

@@ -92,6 +92,8 @@ class SceneRenderer {
 
   GlProgram meshPrograms_[kPrograms], shadow_, sky_;
   bool programReady_[kPrograms] = {};  // its uniforms set this frame
+  bool programFailed_[kPrograms] = {};  // reported once; its draws draw nothing
+  GlslTarget target_{};
   GpuMeshes meshes_;
   MergedMeshes merged_;
   std::vector<Batch> cellDraws_, cellCasters_;

@@ -111,7 +111,14 @@ void UiRenderer::DrawImage(const engine::Image& image, engine::Rect r, float dar
     Quad(r, {0, 0, 0, 0}, color, radius, kModePlain, fill);
   }
   glm::vec4 uv;
+  const int atlasHeight = sprites_.height();
   if (sprite && sprites_.Find(image.sprite, *sprite, uv)) {
+    if (sprites_.height() != atlasHeight) {
+      // The atlas grew: the icons drawn earlier this frame now lie higher up its texture.
+      const float scale = static_cast<float>(atlasHeight) / static_cast<float>(sprites_.height());
+      for (Vertex& v : vertices_)
+        if (v.rect.w == kModeSprite) v.uv.y *= scale;
+    }
     // Icons keep their square: centred in the rect, as large as fits.
     float side = std::min(r.width, r.height);
     engine::Rect square{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};

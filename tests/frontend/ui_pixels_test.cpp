@@ -200,6 +200,43 @@ TEST_F(UiPixels, AnIconTurnedHalfAboutXIsDrawnUpsideDown) {
   EXPECT_TRUE(Near(At(40, 115), clear, 4)) << "in its own rect";
 }
 
+// The icon atlas grows as icons are first drawn, within a frame and between frames: icons
+// drawn before a growth, in its frame and after it, still show their own shapes.
+TEST_F(UiPixels, IconsKeepTheirShapesAsTheAtlasGrows) {
+  constexpr int kIcons = 17;  // a row of eight cells filled twice over
+  auto half = [](bool upper) {
+    engine::Sprite s;
+    s.plate = false;
+    s.shapes.push_back({});
+    s.shapes.back().a = {0, upper ? 0.55f : 0.0f};
+    s.shapes.back().b = {1, upper ? 1.0f : 0.45f};
+    s.shapes.back().radius = 0;
+    return s;
+  };
+  for (int i = 0; i < kIcons; ++i) engine::SpriteLibrary::Shared().Add("test_grow_" + std::to_string(i), half(i % 3 == 0));
+  auto at = [](int i) { return glm::ivec2((i % 5) * 40, (i / 5) * 40); };
+  auto icon = [&](int i) {
+    engine::RectTransform& r = engine::Widget(*canvas, "Icon", {0, 0}, {0, 0}, {0, 0}, at(i), {40, 40});
+    auto& image = r.object().AddComponent<engine::Image>();
+    image.sprite = "test_grow_" + std::to_string(i);
+    image.color = {1, 1, 1, 1};
+  };
+  const glm::ivec3 white{255, 255, 255}, clear = Bytes(look.horizon);
+  auto check = [&](int shown) {
+    Draw();
+    for (int i = 0; i < shown; ++i) {
+      const bool upper = i % 3 == 0;
+      const glm::ivec2 p = at(i) + glm::ivec2(20, 0);
+      EXPECT_TRUE(Near(At(p.x, p.y + 30), upper ? white : clear, 4)) << "icon " << i << " of " << shown;
+      EXPECT_TRUE(Near(At(p.x, p.y + 10), upper ? clear : white, 4)) << "icon " << i << " of " << shown;
+    }
+  };
+  for (int i = 0; i < 10; ++i) icon(i);
+  check(10);  // grew in the frame, after eight icons were placed
+  for (int i = 10; i < kIcons; ++i) icon(i);
+  check(kIcons);
+}
+
 // Quads of one kind share a draw, moved past others only where they do not overlap: each
 // overlap still shows the later quad over the earlier one, blended as drawn in order.
 TEST_F(UiPixels, OverlapsShowTheLaterQuadWhateverTheirKinds) {
