@@ -116,8 +116,9 @@ async function buttonCentre(page, log, name, from) {
   return [left[0] + x + w / 2, left[1] + y + h / 2];
 }
 
-// Distinct colours of a PNG (8-bit RGB or RGBA, not interlaced), as the screenshot gives it.
-function coloursOf(png) {
+// The pixels of a PNG (8-bit RGB or RGBA, not interlaced), as the screenshot gives it: each
+// pixel's colour as 0xRRGGBB.
+function pixelsOf(png) {
   let at = 8, width = 0, height = 0, channels = 0;
   const idat = [];
   while (at < png.length) {
@@ -132,7 +133,7 @@ function coloursOf(png) {
     at += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(idat));
-  const stride = width * channels, rows = Buffer.alloc(stride * height), colours = new Set();
+  const stride = width * channels, rows = Buffer.alloc(stride * height), pixels = [];
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
@@ -142,9 +143,14 @@ function coloursOf(png) {
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
       rows[y * stride + x] = (line[x] + predictor) & 255;
     }
-    for (let x = 0; x < width; ++x) colours.add(rows.readUIntBE(y * stride + x * channels, 3));
+    for (let x = 0; x < width; ++x) pixels.push(rows.readUIntBE(y * stride + x * channels, 3));
   }
-  return colours.size;
+  return pixels;
+}
+
+// Distinct colours of a PNG.
+function coloursOf(png) {
+  return new Set(pixelsOf(png)).size;
 }
 
 async function tap(page, [x, y]) {
@@ -172,6 +178,12 @@ test('the page loads, draws a phone-sized frame and its log reaches the console'
   await new Promise((r) => setTimeout(r, 500));
   const colours = coloursOf(Buffer.from(await page.screenshot({ type: 'png' })));
   assert.ok(colours >= 64, 'the screenshot has ' + colours + ' colours');
+  // Text is drawn: the news ticker's dark band along the top holds light letters, which a
+  // glyph atlas gone wrong leaves out (the 3D scene and the icons still draw).
+  const band = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height * 0.025 }; });
+  const light = pixelsOf(Buffer.from(await page.screenshot({ type: 'png', clip: band })))
+    .filter((p) => Math.min(p >> 16, (p >> 8) & 255, p & 255) > 90).length;
+  assert.ok(light >= 200, 'the ticker band has ' + light + ' light pixels');
   assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
 });
 
