@@ -22,6 +22,9 @@ namespace pursuit::app {
 
 enum class AutoplayMode { Win, PoliceCars, Lose };
 
+// The bot --autoplay names: "lose", else the winning one.
+inline AutoplayMode AutoplayModeNamed(const std::string& name) { return name == "lose" ? AutoplayMode::Lose : AutoplayMode::Win; }
+
 class Autoplay {
  public:
   explicit Autoplay(AutoplayMode mode) : mode_(mode) {}

@@ -68,20 +68,13 @@ const char* SignalName(int signal) {
 
 int RunHeadless(const Options& o, double seconds) {
   QuitOnSignals();
-  pursuit::GameOptions options;
-  options.dataDir = o.dataDir;
-  options.startLevel = o.level;
-  options.dev = o.dev;
-  options.seed = o.seed;
-  options.ads = o.ads;
-  options.adSeconds = o.adSeconds;
-  pursuit::GameHost host(options);
+  pursuit::GameHost host(pursuit::app::GameOptionsOf(o));
   pursuit::app::Trace trace;
   if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
 
   std::optional<pursuit::app::Autoplay> bot;
   if (o.autoplay)
-    bot.emplace(*o.autoplay == "lose" ? pursuit::app::AutoplayMode::Lose : pursuit::app::AutoplayMode::Win);
+    bot.emplace(pursuit::app::AutoplayModeNamed(*o.autoplay));
 
   auto began = std::chrono::steady_clock::now();
   host.Start();

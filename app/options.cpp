@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "content/host/game_host.h"
 #include "content/scenes.h"
 #include "engine/core/format.h"
 
@@ -145,6 +146,17 @@ std::optional<std::string> OutputOntoStore(const Options& o) {
              o.dataDir.string() + "; writing it would destroy them";
   }
   return std::nullopt;
+}
+
+GameOptions GameOptionsOf(const Options& o) {
+  GameOptions g;
+  g.dataDir = o.dataDir;
+  g.startLevel = o.level;
+  g.seed = o.seed;
+  g.ads = o.ads;
+  g.adSeconds = o.adSeconds;
+  g.dev = o.dev;
+  return g;
 }
 
 }  // namespace pursuit::app

@@ -7,6 +7,10 @@
 
 #include "engine/platform/local_publisher.h"
 
+namespace pursuit {
+struct GameOptions;
+}
+
 namespace pursuit::app {
 
 struct Options {
@@ -41,5 +45,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args);  // without the 
 // Why an output file (--log, --trace, --screenshot) would overwrite the saved progress in o.dataDir, if it
 // would: it is one of the store's files, or a link to one.
 std::optional<std::string> OutputOntoStore(const Options& o);
+
+// What the command line asks of the game itself, the data directory as given.
+GameOptions GameOptionsOf(const Options& o);
 
 }  // namespace pursuit::app

@@ -11,11 +11,11 @@
 
 #include "app/autoplay.h"
 #include "app/button_log.h"
+#include "app/game_look.h"
 #include "app/key_presses.h"
 #include "content/host/game_host.h"
 #include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
-#include "content/palette.h"
 #include "content/save_banner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -32,23 +32,10 @@ namespace pursuit::app {
 namespace {
 
 GameOptions HostOptions(const Options& o) {
-  GameOptions g;
+  GameOptions g = GameOptionsOf(o);
   g.dataDir = engine::BrowserStorage::DataDir();
-  g.startLevel = o.level;
-  g.seed = o.seed;
-  g.ads = o.ads;
-  g.adSeconds = o.adSeconds;
-  g.dev = o.dev;
   g.deviceAudio = true;  // the page has Web Audio; clips are made a frame at a time
   return g;
-}
-
-frontend::Look GameLook() {
-  frontend::Look look;
-  look.skyTop = content::palette::SkyTop;
-  look.horizon = content::palette::Horizon;
-  look.quality = std::min(engine::Time::qualityLevel, 1);
-  return look;
 }
 
 class PageGame {
@@ -57,7 +44,7 @@ class PageGame {
       : o_(o), window_(std::move(window)), host_(HostOptions(o)), storage_(host_.store()),
         pointer_(*window_, host_.pointer()) {
     // "?autoplay": the bot plays in the page, as in the window.
-    if (o.autoplay) bot_.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
+    if (o.autoplay) bot_.emplace(AutoplayModeNamed(*o.autoplay));
   }
 
   bool Start() {

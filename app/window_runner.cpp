@@ -14,13 +14,13 @@
 
 #include "app/autoplay.h"
 #include "app/button_log.h"
+#include "app/game_look.h"
 #include "app/key_presses.h"
 #include "app/tour.h"
 #include "app/trace.h"
 #include "content/host/game_host.h"
 #include "content/host/way_back.h"
 #include "content/meshes/meshes.h"
-#include "content/palette.h"
 #include "content/save_banner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -41,28 +41,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-GameOptions HostOptions(const Options& o) {
-  GameOptions g;
-  g.dataDir = o.dataDir;
-  g.startLevel = o.level;
-  g.seed = o.seed;
-  g.ads = o.ads;
-  g.adSeconds = o.adSeconds;
-  g.dev = o.dev;
-  return g;
-}
-
 GameOptions WithSound(GameOptions g) {
   g.deviceAudio = true;
   return g;
-}
-
-frontend::Look GameLook() {
-  frontend::Look look;
-  look.skyTop = content::palette::SkyTop;
-  look.horizon = content::palette::Horizon;
-  look.quality = std::min(engine::Time::qualityLevel, 1);
-  return look;
 }
 
 // Owns SDL's video for one run.
@@ -81,7 +62,7 @@ struct Video {
 class WindowGame {
  public:
   WindowGame(const Options& o, frontend::Window& window, Clock::time_point launched)
-      : o_(o), window_(window), launched_(launched), host_(WithSound(HostOptions(o))) {}
+      : o_(o), window_(window), launched_(launched), host_(WithSound(GameOptionsOf(o))) {}
 
   int Run() {
     const auto opened = Clock::now();
@@ -107,7 +88,7 @@ class WindowGame {
     Trace trace;
     if (!o_.traceFile.empty() && !trace.Open(o_.traceFile)) return 1;
     std::optional<Autoplay> bot;
-    if (o_.autoplay) bot.emplace(*o_.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
+    if (o_.autoplay) bot.emplace(AutoplayModeNamed(*o_.autoplay));
     host_.pointer().screenSize = window_.drawableSize();
     host_.Start();
     const auto ready = Clock::now();
@@ -267,7 +248,7 @@ int RunScreenshot(const Options& o) {
   }
   content::RegisterMeshes();
   content::RegisterIcons();
-  GameHost host(HostOptions(o));
+  GameHost host(GameOptionsOf(o));
   Trace trace;
   if (!o.traceFile.empty() && !trace.Open(o.traceFile)) return 1;
   // The frame is the size asked for, whatever the screen would scale the window to.
@@ -278,7 +259,7 @@ int RunScreenshot(const Options& o) {
   const auto frames = std::max<long long>(1, static_cast<long long>(o.seconds.value_or(1) * o.fps + 0.5));
   // With --autoplay the bot plays through the pointer up to the frame that is shot.
   std::optional<Autoplay> bot;
-  if (o.autoplay) bot.emplace(*o.autoplay == "lose" ? AutoplayMode::Lose : AutoplayMode::Win);
+  if (o.autoplay) bot.emplace(AutoplayModeNamed(*o.autoplay));
   auto save = [&](const std::filesystem::path& file, const std::vector<uint8_t>& pixels) {
     if (frontend::WritePng(file.string(), size, pixels)) return true;
     std::fprintf(stderr, "screenshot: cannot write %s\n", file.string().c_str());

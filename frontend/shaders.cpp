@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -201,6 +203,18 @@ void main() {
 }
 )";
 
+// How much of a pixel lies inside a plate with rounded corners: local runs 0..1 across the
+// quad, rect.xy is its size in pixels and rect.z the corners' radius. The general program and
+// the rounded plate's share it, so both give the very same edge.
+constexpr const char* kRoundedCover = R"(
+float RoundedCover(vec2 local, vec4 rect) {
+  vec2 p = (local - 0.5) * rect.xy;
+  vec2 q = abs(p) - (rect.xy * 0.5 - vec2(rect.z));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rect.z;
+  return clamp(0.5 - d, 0.0, 1.0);
+}
+)";
+
 // The general UI fragment shader: fills, rounded plates, sprite texels and glyphs. The kinds
 // below compute exactly what it computes for quads of one sort, without paying for the rest
 // at every pixel (a software rasteriser runs every branch).
@@ -223,12 +237,7 @@ void main() {
     if (angle < 0.0) angle += 6.2831853;
     if (angle > vFill.y * 6.2831853) discard;
   }
-  if (vRect.z > 0.0) {
-    vec2 p = (vLocal - 0.5) * vRect.xy;
-    vec2 q = abs(p) - (vRect.xy * 0.5 - vec2(vRect.z));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
+  if (vRect.z > 0.0) c.a *= RoundedCover(vLocal, vRect);
   if (vRect.w > 0.5 && vRect.w < 1.5) c *= texture(uSprites, vUv);
   else if (vRect.w > 1.5) c.a *= texture(uGlyphs, vUv).r;
   if (c.a <= 0.0) discard;
@@ -251,10 +260,7 @@ in vec4 vRect;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  vec2 p = (vLocal - 0.5) * vRect.xy;
-  vec2 q = abs(p) - (vRect.xy * 0.5 - vec2(vRect.z));
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
-  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  c.a *= RoundedCover(vLocal, vRect);
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
@@ -288,12 +294,17 @@ void main() {
 }  // namespace
 
 namespace {
+// A source put together at start-up, kept for the program's life: sources are plain pointers.
+const char* Kept(std::string source) {
+  static std::vector<std::unique_ptr<std::string>> kept;
+  kept.push_back(std::make_unique<std::string>(std::move(source)));
+  return kept.back()->c_str();
+}
+
 // A body with the switches it is built with in front.
 const char* Switched(const char* body, bool shadows, bool fog, bool edges) {
-  static std::vector<std::unique_ptr<std::string>> kept;
-  kept.push_back(std::make_unique<std::string>(std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define FOG " +
-                                               (fog ? "1" : "0") + "\n#define EDGES " + (edges ? "1" : "0") + "\n" + body));
-  return kept.back()->c_str();
+  return Kept(std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define FOG " + (fog ? "1" : "0") +
+              "\n#define EDGES " + (edges ? "1" : "0") + "\n" + body);
 }
 ShaderSource MeshVariant(bool shadows, bool fog, bool edges) {
   return {MeshShaderName(shadows, fog, edges), Switched(kMeshVertex, shadows, fog, edges), Switched(kMeshFragment, shadows, fog, edges)};
@@ -314,9 +325,9 @@ const std::vector<ShaderSource>& Shaders() {
       {"shadow", kShadowVertex, kShadowFragment},
       {"sky", kSkyVertex, kSkyFragment},
       {"particle", kParticleVertex, kParticleFragment},
-      {"ui", kUiVertex, kUiFragment},
+      {"ui", kUiVertex, Kept(std::string(kRoundedCover) + kUiFragment)},
       {"ui_flat", kUiVertex, kUiFlatFragment},
-      {"ui_round", kUiVertex, kUiRoundFragment},
+      {"ui_round", kUiVertex, Kept(std::string(kRoundedCover) + kUiRoundFragment)},
       {"ui_sprite", kUiVertex, kUiSpriteFragment},
       {"ui_glyph", kUiVertex, kUiGlyphFragment},
   };

@@ -29,22 +29,18 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> interlea
 }
 
 AudioClip::AudioClip(std::string name, int channels, int64_t frames, Renderer renderer)
-    : name_(std::move(name)), renderer_(std::move(renderer)) {
+    : AudioClip(std::move(name), channels, frames, std::move(renderer), nullptr) {}
+
+AudioClip::AudioClip(std::string name, int channels, int64_t frames, std::shared_ptr<ClipStream> stream)
+    : AudioClip(std::move(name), channels, frames, nullptr, std::move(stream)) {}
+
+AudioClip::AudioClip(std::string name, int channels, int64_t frames, Renderer renderer, std::shared_ptr<ClipStream> stream)
+    : name_(std::move(name)), renderer_(std::move(renderer)), stream_(std::move(stream)) {
   channels_ = CheckedChannels(name_, channels);
-  if (channels_ == 0 || frames < 0 || !renderer_) {
+  if (channels_ == 0 || frames < 0 || (!renderer_ && !stream_)) {
     channels_ = channels_ == 0 ? 1 : channels_;
     frames = 0;
     renderer_ = nullptr;
-  }
-  frames_ = frames;
-}
-
-AudioClip::AudioClip(std::string name, int channels, int64_t frames, std::shared_ptr<ClipStream> stream)
-    : name_(std::move(name)), stream_(std::move(stream)) {
-  channels_ = CheckedChannels(name_, channels);
-  if (channels_ == 0 || frames < 0 || !stream_) {
-    channels_ = channels_ == 0 ? 1 : channels_;
-    frames = 0;
     stream_ = nullptr;
   }
   frames_ = frames;

@@ -66,6 +66,10 @@ class AudioClip {
   const float* samplesIfReady() const { return isReady() ? samples_.data() : nullptr; }
 
  private:
+  // One of renderer and stream makes the samples; without either, or with a bad channel count
+  // or length, the clip is empty.
+  AudioClip(std::string name, int channels, int64_t frames, Renderer renderer, std::shared_ptr<ClipStream> stream);
+
   std::string name_;
   int channels_ = 1;
   int64_t frames_ = 0;
