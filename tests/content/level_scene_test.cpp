@@ -26,11 +26,7 @@ class LevelCameraTest : public testing::GameFixture {
   bool Enter(int level) {
     record().TutorDone.SetValue(1);
     record().TimerLoseTutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    if (!FramesUntil([&] { return host->PlayScene() == "Hab"; }, 10)) return false;
-    MainScript::Instance()->LevelLoader->LoadLevel(level);
-    return FramesUntil([&] { return host->PlayScene() == LevelSceneName(level); }, 10);
+    return ThroughTheHubInto(level);
   }
   struct House {
     content::town::Building box;

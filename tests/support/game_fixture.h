@@ -11,6 +11,9 @@
 #include "engine/core/time.h"
 #include "engine/platform/local_publisher.h"
 #include "engine/platform/platform_info.h"
+#include "game/core/level_loader.h"
+#include "game/core/main_script.h"
+#include "game/core/scene_kind.h"
 #include "game/record/data.h"
 #include "game/vehicles/car.h"
 
@@ -63,6 +66,16 @@ class GameFixture : public ::testing::Test {
       host->Frame(kFrame);
     }
     return condition();
+  }
+
+  // From a fresh start through the hub into the level, as the hub's PLAY goes there (the
+  // record's level set to it first); false if either scene is not up within maxFrames.
+  bool ThroughTheHubInto(int level, int maxFrames = 10) {
+    record().Level.SetValue(level);
+    Start();
+    if (!FramesUntil([&] { return host->PlayScene() == "Hab"; }, maxFrames)) return false;
+    MainScript::Instance()->LevelLoader->LoadLevel(level);
+    return FramesUntil([&] { return host->PlayScene() == LevelSceneName(level); }, maxFrames);
   }
 
   engine::log::MemorySink logs;

@@ -28,11 +28,7 @@ class StreetLifeTest : public testing::GameFixture {
   bool In(const std::string& scene) { return host->PlayScene() == scene; }
   engine::Scene* Enter(int level) {
     record().TutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    if (!FramesUntil([&] { return In("Hab"); }, 10)) return nullptr;
-    MainScript::Instance()->LevelLoader->LoadLevel(level);
-    if (!FramesUntil([&] { return In(LevelSceneName(level)); }, 10)) return nullptr;
+    if (!ThroughTheHubInto(level)) return nullptr;
     return host->scenes().GetSceneByBuildIndex(level);
   }
   template <class T>

@@ -55,11 +55,7 @@ class PoliceSpawnTest : public testing::GameFixture, public ::testing::WithParam
   bool Enter(int level) {
     record().TutorDone.SetValue(1);
     record().TimerLoseTutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    if (!FramesUntil([&] { return host->PlayScene() == "Hab"; }, 10)) return false;
-    MainScript::Instance()->LevelLoader->LoadLevel(level);
-    return FramesUntil([&] { return host->PlayScene() == LevelSceneName(level); }, 10);
+    return ThroughTheHubInto(level);
   }
   // The car called last: the highest slot taken.
   static PoliceCar* Newest() {

@@ -1,8 +1,6 @@
 #pragma once
 // The whole game straight in a level, the tutorial done, for the tests of a chase's start
 // and of its outcome panels.
-#include <string>
-
 #include "game/core/level_loader.h"
 #include "game/core/main_script.h"
 #include "tests/support/game_fixture.h"
@@ -15,11 +13,7 @@ class LevelFixture : public GameFixture {
   // Through the hub as a player goes, then two frames into the level.
   void InLevel(int level) {
     record().TutorDone.SetValue(1);
-    record().Level.SetValue(level);
-    Start();
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Hab"; }, 20));
-    main().LevelLoader->LoadLevel(level);
-    ASSERT_TRUE(FramesUntil([&] { return host->PlayScene() == "Level" + std::to_string(level); }, 20));
+    ASSERT_TRUE(ThroughTheHubInto(level, 20));
     Frames(2);
   }
 };
